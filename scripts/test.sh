@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds both builds and runs
+# every test, natively and under Wine (windows on a virtual X display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+cmake --preset native >/dev/null
+cmake --build --preset native-test
+cmake --build --preset native-release
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+
+status=0
+ctest --preset native || status=1
+scripts/with-wine ctest --preset win32 || status=1
+exit $status

@@ -1,0 +1,9 @@
+// Process-wide values written by DLLMain and read everywhere else.
+#pragma once
+
+#include <windows.h>
+
+#include "host/InstanceData.h"
+
+extern HINSTANCE moduleInstance;
+extern HostKind hostKind;

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "host/PluginApi.h"
+
+void ShowAboutBox(AboutRecord* record);
