@@ -5,6 +5,8 @@
 #include "DialogTemplate.h"
 #include "ResourceModule.h"
 
+#include <commctrl.h>
+
 namespace {
 
 constexpr std::uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
@@ -113,6 +115,45 @@ TEST_F(DialogTemplateTest, FilterDialogIsClassicWithTenControlsInTabOrder) {
   EXPECT_EQ(filter.pointSize, 9u);
   EXPECT_EQ(filter.typeface, kFont);
   ExpectItems(filter, kFilterItems);
+}
+
+INT_PTR CALLBACK KeepDefaults(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// The dialog manager itself accepts both templates and makes every control
+// of the class the dialog code expects.
+TEST(DialogCreationTest, DialogManagerBuildsBothTemplates) {
+  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&classes));
+  HMODULE module = LoadLibraryA(ModuleUnderTest());
+  ASSERT_NE(module, nullptr);
+
+  HWND about = CreateDialogParamW(module, MAKEINTRESOURCEW(101), nullptr, KeepDefaults, 0);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(ClassOf(GetDlgItem(about, 1001)), L"Static");
+  DestroyWindow(about);
+
+  HWND filter = CreateDialogParamW(module, MAKEINTRESOURCEW(102), nullptr, KeepDefaults, 0);
+  ASSERT_NE(filter, nullptr);
+  for (const ExpectedItem& item : kFilterItems) {
+    HWND control = GetDlgItem(filter, item.id);
+    ASSERT_NE(control, nullptr) << item.id;
+    const wchar_t* expected = item.classOrdinal == kButton   ? L"Button"
+                              : item.classOrdinal == kEdit   ? L"Edit"
+                              : item.classOrdinal == kStatic ? L"Static"
+                                                             : L"msctls_trackbar32";
+    EXPECT_EQ(ClassOf(control), expected) << item.id;
+  }
+  wchar_t caption[16] = {};
+  GetWindowTextW(filter, caption, 16);
+  EXPECT_STREQ(caption, L"ﾀﾞｲｱﾛｸﾞ");
+  DestroyWindow(filter);
+  FreeLibrary(module);
 }
 
 }  // namespace
