@@ -25,11 +25,7 @@ TEST_F(FullComposition, RendersOnlyTheVisiblePartOfTheFilterArea) {
   ComposePreview(&host.instance, 1);
 
   EXPECT_EQ(host.resultWord, noErr);
-  const Rect& work = host.instance.workRect;
-  EXPECT_EQ(work.top, 0);
-  EXPECT_EQ(work.left, 100);
-  EXPECT_EQ(work.bottom, 4);
-  EXPECT_EQ(work.right, 200);
+  ExpectRect(host.instance.workRect, {0, 100, 4, 200});
   // A constant area's spectrum is its mean at the centre, 20 x 50 x 128 clamped.
   EXPECT_EQ(host.out.Get(2, 150, 0), 255u);
   EXPECT_EQ(host.out.Get(2, 151, 0), 0u);
@@ -81,11 +77,7 @@ TEST_F(FullComposition, ViewOutsideTheFilterAreaShowsTheOutputAsDelivered) {
   ComposePreview(&host.instance, 1);
 
   EXPECT_EQ(host.resultWord, noErr);
-  const Rect& work = host.instance.workRect;
-  EXPECT_EQ(work.left, 0);
-  EXPECT_EQ(work.right, 0);
-  EXPECT_EQ(work.top, 0);
-  EXPECT_EQ(work.bottom, 4);
+  ExpectRect(host.instance.workRect, {0, 0, 4, 0});
   EXPECT_EQ(host.abortCalls, 0) << "an empty area is not rendered";
   EXPECT_EQ(host.Pixel(50, 50, 0), 61);
 }

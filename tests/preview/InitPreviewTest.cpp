@@ -5,13 +5,6 @@
 
 namespace {
 
-void ExpectRect(const Rect& actual, const Rect& expected) {
-  EXPECT_EQ(actual.top, expected.top);
-  EXPECT_EQ(actual.left, expected.left);
-  EXPECT_EQ(actual.bottom, expected.bottom);
-  EXPECT_EQ(actual.right, expected.right);
-}
-
 TEST(InitPreview, RequestsTheWholeImageAndCentresTheViewOnTheFilterArea) {
   PreviewTestHost host;
   host.SetImage(30, 40, 3, plugInModeRGBColor);

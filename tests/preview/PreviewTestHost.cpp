@@ -1,8 +1,17 @@
 #include "PreviewTestHost.h"
 
+#include <gtest/gtest.h>
+
 #include "preview/PreviewComposition.h"
 
 PreviewTestHost* PreviewTestHost::current = nullptr;
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_EQ(actual.top, expected.top);
+  EXPECT_EQ(actual.left, expected.left);
+  EXPECT_EQ(actual.bottom, expected.bottom);
+  EXPECT_EQ(actual.right, expected.right);
+}
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 #include "host/InstanceData.h"
 
+// Compares edge by edge, so that a failure names the edge.
+void ExpectRect(const Rect& actual, const Rect& expected);
+
 struct TestImage {
   int rows = 0, columns = 0, planes = 1, bytesPerSample = 1;
   int32 rowBytes = 0;  // wider than the pixels, to catch strides taken for widths

@@ -41,10 +41,7 @@ TEST_P(VisibleSourceRectTest, GivesTheSourcePixelsTheProxyShows) {
   host.SetView(c.zoom, c.centreRow, c.centreColumn);
   Rect visible{1, 2, 3, 4};
   VisibleSourceRect(&host.instance, &visible);
-  EXPECT_EQ(visible.top, c.expected.top);
-  EXPECT_EQ(visible.left, c.expected.left);
-  EXPECT_EQ(visible.bottom, c.expected.bottom);
-  EXPECT_EQ(visible.right, c.expected.right);
+  ExpectRect(visible, c.expected);
   EXPECT_EQ(host.instance.centreRow, c.centreRow) << "the centre itself is not clamped";
 }
 
@@ -115,13 +112,6 @@ struct IntersectionCase {
 void PrintTo(const IntersectionCase& c, std::ostream* os) { *os << c.name; }
 
 class RectIntersectionTest : public ::testing::TestWithParam<IntersectionCase> {};
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-  EXPECT_EQ(actual.top, expected.top);
-  EXPECT_EQ(actual.left, expected.left);
-  EXPECT_EQ(actual.bottom, expected.bottom);
-  EXPECT_EQ(actual.right, expected.right);
-}
 
 TEST_P(RectIntersectionTest, ZeroesEachEmptyAxisOnItsOwn) {
   const IntersectionCase& c = GetParam();
