@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "HostProcess.h"
-#include "Image.h"
+#include "TestImages.h"
 #include "SpectrumReference.h"
 
 namespace {
@@ -44,22 +44,6 @@ const Case cases[] = {
     {"premiere", 1, true, 16, 10, 10, "3,0,9,10", false, "premiere.exe", "--brightness 65", 65},
 };
 
-Image Pattern(int width, int height, int colour, bool alpha, int depth, uint32_t seed) {
-  Image image;
-  image.width = width;
-  image.height = height;
-  image.colourPlanes = colour;
-  image.hasAlpha = alpha;
-  image.bitDepth = depth;
-  image.samples.resize(image.RowBytes() * height);
-  for (size_t i = 0; i < image.samples.size() / image.BytesPerSample(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    if (depth == 8) image.samples[i] = uint8_t(seed >> 24);
-    else reinterpret_cast<uint16_t*>(image.samples.data())[i] = uint16_t((seed >> 16) % 32769);
-  }
-  return image;
-}
-
 Rect ParseRect(const char* text, const Image& image) {
   if (text == nullptr) return Rect{0, 0, int16(image.height), int16(image.width)};
   int t, l, b, r;
@@ -82,7 +66,8 @@ void SetSample(Image& image, int y, int x, int p, uint32_t v) {
 // mask as the host blends it; alpha and everything outside stay.
 Image Expected(const Image& source, const Rect& area, const Image* mask, int16 brightness) {
   int w = area.right - area.left, h = area.bottom - area.top;
-  Image region = Pattern(w, h, source.colourPlanes, source.hasAlpha, source.bitDepth, 0);
+  // Same layout as the source; every sample is overwritten below.
+  Image region = NoiseImage(w, h, source.colourPlanes, source.hasAlpha, source.bitDepth, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int p = 0; p < source.Planes(); ++p)
@@ -124,12 +109,12 @@ TEST_F(FilterHostRun, ColourPlanesMatchTheEngineAndTheRestIsUnchanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string folder = FreshFolder(c.name);
-    Image source = Pattern(c.width, c.height, c.colour, c.alpha, c.depth, seed++);
+    Image source = NoiseImage(c.width, c.height, c.colour, c.alpha, c.depth, seed++);
     WriteImage(folder + "in.png", source);
     Image mask;
     std::string args = c.extra;
     if (c.mask) {
-      mask = Pattern(c.width, c.height, 1, false, 8, seed++);
+      mask = NoiseImage(c.width, c.height, 1, false, 8, seed++);
       for (size_t i = 0; i < mask.samples.size(); i += 5) mask.samples[i] = 255;
       for (size_t i = 1; i < mask.samples.size(); i += 7) mask.samples[i] = 0;
       WriteImage(folder + "mask.png", mask);
@@ -157,7 +142,7 @@ TEST_F(FilterHostRun, ColourPlanesMatchTheEngineAndTheRestIsUnchanged) {
 
 TEST_F(FilterHostRun, RepeatedRunsKeepTheParameterBlock) {
   std::string folder = FreshFolder("repeat");
-  Image source = Pattern(12, 9, 1, false, 8, 77);
+  Image source = NoiseImage(12, 9, 1, false, 8, 77);
   WriteImage(folder + "in.png", source);
   ProcessOutcome run = RunProcess(HostPath("filterhost.exe"),
                                   "--quiet --repeat 2 --brightness 30 " + Quoted(plugin) + " " +
@@ -174,7 +159,7 @@ TEST_F(FilterHostRun, RepeatedRunsKeepTheParameterBlock) {
 
 TEST_F(FilterHostRun, AnEmptyRectangleLeavesTheImageAsItWas) {
   std::string folder = FreshFolder("empty_rect");
-  Image source = Pattern(8, 8, 3, false, 8, 5);
+  Image source = NoiseImage(8, 8, 3, false, 8, 5);
   WriteImage(folder + "in.png", source);
   ProcessOutcome run = RunProcess(HostPath("filterhost.exe"), "--quiet --rect 3,2,3,7 " + Quoted(plugin) +
                                       " " + Quoted(folder + "in.png") + " " + Quoted(folder + "out.png"));

@@ -4,26 +4,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "Image.h"
+#include "TestImages.h"
 
 namespace {
-
-Image Pattern(int width, int height, int colour, bool alpha, int depth) {
-  Image image;
-  image.width = width;
-  image.height = height;
-  image.colourPlanes = colour;
-  image.hasAlpha = alpha;
-  image.bitDepth = depth;
-  image.samples.resize(image.RowBytes() * height);
-  uint32_t state = 12345;
-  for (size_t i = 0; i < image.samples.size() / image.BytesPerSample(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    if (depth == 8) image.samples[i] = uint8_t(state >> 24);
-    else reinterpret_cast<uint16_t*>(image.samples.data())[i] = uint16_t((state >> 16) % 32769);
-  }
-  return image;
-}
 
 std::string TempPath(const char* name) { return testing::TempDir() + name; }
 
@@ -43,7 +26,7 @@ TEST(PngIo, EveryLayoutSurvivesAWriteAndARead) {
     for (bool alpha : {false, true}) {
       for (int depth : {8, 16}) {
         SCOPED_TRACE(testing::Message() << colour << " colour planes, alpha " << alpha << ", " << depth << " bits");
-        Image written = Pattern(37, 11, colour, alpha, depth);
+        Image written = NoiseImage(37, 11, colour, alpha, depth, 12345);
         std::string error, path = TempPath("png_io_round_trip.png");
         ASSERT_TRUE(WritePng(path, written, error)) << error;
         Image read;
@@ -70,7 +53,7 @@ TEST(PngIo, BadFilesGiveMessages) {
   EXPECT_FALSE(ReadPng(text, image, error));
   EXPECT_NE(error.find("is not a PNG"), std::string::npos) << error;
   std::remove(text.c_str());
-  Image small = Pattern(2, 2, 1, false, 8);
+  Image small = NoiseImage(2, 2, 1, false, 8, 1);
   EXPECT_FALSE(WritePng(TempPath("no_such_dir/out.png"), small, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
