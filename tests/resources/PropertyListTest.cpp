@@ -5,6 +5,7 @@
 #include "ByteString.h"
 #include "ExpectedResources.h"
 #include "ResourceModule.h"
+#include "host/PluginApi.h"
 
 namespace {
 
@@ -28,15 +29,15 @@ TEST_F(PropertyListTest, BytesAreExactlyTheTwelveProperties) {
 }
 
 TEST_F(PropertyListTest, WalkFromOffsetTenEndsExactlyAtTheEnd) {
-  const std::uint32_t keys[] = {OsType("kind"), OsType("name"), OsType("catg"), OsType("vers"),
-                                OsType("wx86"), OsType("hstm"), OsType("mode"), OsType("enbl"),
-                                OsType("fici"), OsType("aFLT"), OsType("aPAR"), OsType("eGLO")};
+  const std::uint32_t keys[] = {FourCharCode("kind"), FourCharCode("name"), FourCharCode("catg"), FourCharCode("vers"),
+                                FourCharCode("wx86"), FourCharCode("hstm"), FourCharCode("mode"), FourCharCode("enbl"),
+                                FourCharCode("fici"), FourCharCode("aFLT"), FourCharCode("aPAR"), FourCharCode("eGLO")};
   ASSERT_GE(bytes_.size(), 10u);
   ASSERT_EQ(ReadLe32(bytes_, 6), 12u);
   std::size_t offset = 10;
   for (std::uint32_t key : keys) {
     ASSERT_LE(offset + 16, bytes_.size());
-    EXPECT_EQ(ReadLe32(bytes_, offset), OsType("8BIM"));
+    EXPECT_EQ(ReadLe32(bytes_, offset), FourCharCode("8BIM"));
     EXPECT_EQ(ReadLe32(bytes_, offset + 4), key);
     EXPECT_EQ(ReadLe32(bytes_, offset + 8), 0u);
     std::uint32_t length = ReadLe32(bytes_, offset + 12);

@@ -57,18 +57,18 @@ bool ReadWord(Data d, std::uint32_t& out, bool& present) {
 // Properties that this host does not use are skipped, as hosts do.
 bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
   switch (key) {
-    case MakeOsType("kind"): return ReadWord(d, out.kind, out.hasKind);
-    case MakeOsType("name"): return ReadCounted(d, out.name);
-    case MakeOsType("catg"): return ReadCounted(d, out.category);
-    case MakeOsType("vers"): return ReadWord(d, out.version, out.hasVersion);
-    case MakeOsType("wx86"): return ReadCString(d, out.entryPoint);
-    case MakeOsType("mode"):
+    case FourCharCode("kind"): return ReadWord(d, out.kind, out.hasKind);
+    case FourCharCode("name"): return ReadCounted(d, out.name);
+    case FourCharCode("catg"): return ReadCounted(d, out.category);
+    case FourCharCode("vers"): return ReadWord(d, out.version, out.hasVersion);
+    case FourCharCode("wx86"): return ReadCString(d, out.entryPoint);
+    case FourCharCode("mode"):
       if (d.size < 2) return false;
       out.modeBits = std::uint16_t(d.bytes[0] << 8 | d.bytes[1]);
       return out.hasModes = true;
-    case MakeOsType("enbl"): return out.hasEnableExpression = ReadCString(d, out.enableExpression);
-    case MakeOsType("fici"): return ReadFilterCases(d, out);
-    case MakeOsType("hstm"): return ReadTerminology(d, out);
+    case FourCharCode("enbl"): return out.hasEnableExpression = ReadCString(d, out.enableExpression);
+    case FourCharCode("fici"): return ReadFilterCases(d, out);
+    case FourCharCode("hstm"): return ReadTerminology(d, out);
     default: return true;
   }
 }
@@ -110,7 +110,7 @@ PropertyListStatus ReadPluginProperties(const std::uint8_t* data, std::size_t si
       return PropertyListStatus::Truncated;
     }
     Data d{header + kPropertyHeaderSize, length};
-    if (Le32(header) == MakeOsType("8BIM") && !ReadProperty(key, d, out)) {
+    if (Le32(header) == FourCharCode("8BIM") && !ReadProperty(key, d, out)) {
       message = "property '" + OsTypeText(key) + "' is malformed";
       return PropertyListStatus::BadProperty;
     }

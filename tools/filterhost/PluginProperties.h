@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <string>
 
-// A four-character code as a number: first character in the high byte.
-constexpr std::uint32_t MakeOsType(const char (&code)[5]) {
-  return std::uint32_t(std::uint8_t(code[0])) << 24 | std::uint32_t(std::uint8_t(code[1])) << 16 |
-         std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
-}
+#include "host/PluginApi.h"
+
+// The four characters of a code, '?' for any that is not printable.
 std::string OsTypeText(std::uint32_t code);
 
 constexpr int kFilterCaseCount = 7;
