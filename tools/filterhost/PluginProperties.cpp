@@ -47,26 +47,33 @@ bool ReadFilterCases(Data d, PluginProperties& out) {
   return true;
 }
 
-bool ReadWord(Data d, std::uint32_t& out, bool& present) {
+bool ReadInt32(Data d, std::uint32_t& out, bool& present) {
   if (d.size < 4) return false;
   out = Le32(d.bytes);
   present = true;
   return true;
 }
 
+// Only the first two bytes carry modes; the rest is fill.
+bool ReadModes(Data d, PluginProperties& out) {
+  if (d.size < 2) return false;
+  out.modeBits = std::uint16_t(d.bytes[0] << 8 | d.bytes[1]);
+  out.hasModes = true;
+  return true;
+}
+
 // Properties that this host does not use are skipped, as hosts do.
 bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
   switch (key) {
-    case FourCharCode("kind"): return ReadWord(d, out.kind, out.hasKind);
+    case FourCharCode("kind"): return ReadInt32(d, out.kind, out.hasKind);
     case FourCharCode("name"): return ReadCounted(d, out.name);
     case FourCharCode("catg"): return ReadCounted(d, out.category);
-    case FourCharCode("vers"): return ReadWord(d, out.version, out.hasVersion);
+    case FourCharCode("vers"): return ReadInt32(d, out.version, out.hasVersion);
     case FourCharCode("wx86"): return ReadCString(d, out.entryPoint);
-    case FourCharCode("mode"):
-      if (d.size < 2) return false;
-      out.modeBits = std::uint16_t(d.bytes[0] << 8 | d.bytes[1]);
-      return out.hasModes = true;
-    case FourCharCode("enbl"): return out.hasEnableExpression = ReadCString(d, out.enableExpression);
+    case FourCharCode("mode"): return ReadModes(d, out);
+    case FourCharCode("enbl"):
+      out.hasEnableExpression = ReadCString(d, out.enableExpression);
+      return out.hasEnableExpression;
     case FourCharCode("fici"): return ReadFilterCases(d, out);
     case FourCharCode("hstm"): return ReadTerminology(d, out);
     default: return true;

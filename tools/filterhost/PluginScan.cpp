@@ -9,20 +9,21 @@
 namespace {
 
 // The first "PIPL" resource of any id and language: one plug-in per file.
-BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
-  *reinterpret_cast<LPCSTR*>(found) = name;
+// A string name is valid only during the callback, so it reads there.
+BOOL CALLBACK CopyFirstPropertyList(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR bytes) {
+  HRSRC info = FindResourceA(module, name, type);
+  const void* data = info ? LockResource(LoadResource(module, info)) : nullptr;
+  if (data) {
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    reinterpret_cast<std::vector<std::uint8_t>*>(bytes)->assign(begin, begin + SizeofResource(module, info));
+  }
   return FALSE;
 }
 
 bool ReadPropertyBytes(HMODULE module, std::vector<std::uint8_t>& bytes) {
-  LPCSTR name = nullptr;
-  EnumResourceNamesA(module, "PIPL", TakeFirstName, reinterpret_cast<LONG_PTR>(&name));
-  HRSRC info = name ? FindResourceA(module, name, "PIPL") : nullptr;
-  const void* data = info ? LockResource(LoadResource(module, info)) : nullptr;
-  if (!data) return false;
-  const auto* begin = static_cast<const std::uint8_t*>(data);
-  bytes.assign(begin, begin + SizeofResource(module, info));
-  return true;
+  bytes.clear();
+  EnumResourceNamesA(module, "PIPL", CopyFirstPropertyList, reinterpret_cast<LONG_PTR>(&bytes));
+  return !bytes.empty();
 }
 
 std::string VersionText(std::uint32_t version) {
