@@ -72,6 +72,7 @@ struct Refusal {
 
 TEST(FilterhostPropertiesTest, RefusesWhatThePropertyListDoesNotAllow) {
   const Refusal cases[] = {
+      {"no file", "no_such_plugin.8bf", 8, "", 2, "cannot find the plug-in no_such_plugin.8bf"},
       {"no property list", PROBE_NO_PROPERTIES, 8, "", 2, "it has no property list (PIPL resource)"},
       {"another kind", PROBE_OTHER_KIND, 8, "", 2,
        "is not a filter plug-in: its property list gives the kind '8BAM', not '8BFM'"},

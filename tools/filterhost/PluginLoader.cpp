@@ -2,10 +2,6 @@
 
 bool LoadPlugin(const std::string& path, const std::string& entryPoint, LoadedPlugin& plugin,
                 std::string& error) {
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "cannot find the plug-in " + path;
-    return false;
-  }
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   plugin.module = LoadLibraryA(path.c_str());
   SetErrorMode(oldMode);

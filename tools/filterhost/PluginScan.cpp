@@ -46,6 +46,10 @@ std::string FileVersion(const std::string& path) {
 }  // namespace
 
 bool ScanPlugin(const std::string& path, PluginProperties& properties, std::string& error) {
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    error = "cannot find the plug-in " + path;
+    return false;
+  }
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) {
     error = path + " is not a Windows module that can be read (error " + std::to_string(GetLastError()) + ")";
