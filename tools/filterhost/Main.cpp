@@ -9,6 +9,7 @@
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
 #include "Options.h"
+#include "PluginScan.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
 #include "host/TwoLevelHandle.h"
@@ -65,14 +66,25 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return exitDone;
   }
+  // As a host does when it scans its plug-in folder: the property list
+  // decides whether and how the plug-in is offered, before any code runs.
+  PluginProperties properties;
+  if (!ScanPlugin(options.plugin, properties, error)) return Fail(error, exitPluginFailed);
+  if (options.info) {
+    PrintPluginInfo(options.plugin, properties, stdout);
+    return exitDone;
+  }
   FilterSession session;
   session.verbose = options.verbose;
   if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
+  if (!CheckImageEnabled(properties, session.host.settings, session.host.result, error))
+    return Fail(error, exitBadInput);
   InstallInterruptHandler();
   SetProgressVisible(!options.quiet);
   RegisterCommonControls();
   if (options.window) session.host.settings.window = CreateOwnerWindow();
-  if (!LoadPlugin(options.plugin, session.plugin, error)) return Fail(error, exitPluginFailed);
+  if (!LoadPlugin(options.plugin, properties.entryPoint, session.plugin, error))
+    return Fail(error, exitPluginFailed);
   int code = RunAll(session, options);
   if (code == exitDone && !WriteResult(options.output, session.host.result, error))
     code = Fail(error, exitBadInput);
