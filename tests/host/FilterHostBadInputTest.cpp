@@ -75,12 +75,12 @@ TEST_F(FilterHostBadInput, AnUnwritableOutputLosesNothing) {
 }
 
 TEST_F(FilterHostBadInput, AFileThatIsNoPluginIsNamed) {
-  ExpectMessage(Run(input, input, folder + "out.png"), exitPluginFailed, "is not a 32-bit Windows DLL");
+  ExpectMessage(Run(input, input, folder + "out.png"), exitPluginFailed, "is not a Windows module");
   ExpectMessage(Run(folder + "none.8bf", input, folder + "out.png"), exitPluginFailed, "cannot find");
   char systemFolder[MAX_PATH];
   GetSystemDirectoryA(systemFolder, MAX_PATH);
   ExpectMessage(Run(std::string(systemFolder) + "\\version.dll", input, folder + "out.png"),
-                exitPluginFailed, "has no entry point PluginMain");
+                exitPluginFailed, "is not a plug-in");
   EXPECT_FALSE(FileExists(folder + "out.png"));
 }
 
