@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "MessageBoxCatcher.h"
+#include "DialogCatcher.h"
 #include "host/HostAlert.h"
 
 TEST(HostAlert, AMissingStringShowsAnEmptyMessageWithTheDefaultCaption) {
-  MessageBoxCatcher boxes;
+  DialogCatcher boxes;
   ShowHostAlert(GetModuleHandleA(nullptr), "", "3.0", "");
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], "");
@@ -16,7 +16,7 @@ TEST(HostAlert, AMissingStringShowsAnEmptyMessageWithTheDefaultCaption) {
 }
 
 TEST(HostAlert, OnlyAHostWithoutAdvanceStateSeesIt) {
-  MessageBoxCatcher boxes;
+  DialogCatcher boxes;
   auto advance = [](void) PSAPI -> OSErr { return 0; };
   EXPECT_TRUE(CheckHostInterface(advance, GetModuleHandleA(nullptr)));
   EXPECT_TRUE(boxes.texts.empty());

@@ -6,7 +6,7 @@
 
 #include "FakeHostSuites.h"
 #include "MemoryExhaustion.h"
-#include "MessageBoxCatcher.h"
+#include "DialogCatcher.h"
 #include "PluginHarness.h"
 #include "SpectrumReference.h"
 #include "host/AlertText.h"
@@ -31,7 +31,11 @@ bool HasOtofSignature(Handle handle) {
 TEST_F(PluginDispatch, AboutBeforeAnythingLeavesTheSlotAndTheRecordAlone) {
   AboutRecord about{};
   about.platformData = &platform;
-  Call(filterSelectorAbout, &about);
+  {
+    DialogCatcher aboutBox;
+    Call(filterSelectorAbout, &about);
+    EXPECT_LE(aboutBox.captions.size(), 1u);
+  }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(data, 0);
   EXPECT_TRUE(record.supportsPadding);
@@ -120,13 +124,44 @@ TEST_F(PluginDispatch, StartWithoutParametersRequestsTheFilterRectDirectly) {
 }
 
 TEST_F(PluginDispatch, TheDialogFlagIsSpentByOneStart) {
+  DialogCatcher dialogs(IDOK);
   Call(filterSelectorParameters);
   Call(filterSelectorStart);
   EXPECT_EQ(Instance()->showDialog, 0);
   EXPECT_EQ(result, 0);
+  size_t opened = dialogs.captions.size();
+  EXPECT_LE(opened, 1u);
   Call(filterSelectorStart);
   EXPECT_EQ(Instance()->showDialog, 0);
+  EXPECT_EQ(dialogs.captions.size(), opened);
   EXPECT_TRUE(RequestIsFilterRect()) << "a later start runs without dialog";
+}
+
+TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
+  DialogCatcher dialogs(IDOK);
+  record.filterRect = Rect{1, 2, 5, 9};
+  Call(filterSelectorParameters);
+  Call(filterSelectorStart);
+  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  EXPECT_EQ(result, 0);
+  const Rect& work = Instance()->workRect;
+  EXPECT_EQ(work.top, 1);
+  EXPECT_EQ(work.left, 2);
+  EXPECT_EQ(work.bottom, 5);
+  EXPECT_EQ(work.right, 9);
+  EXPECT_EQ(record.inRect.bottom, rows) << "the whole image stays requested";
+  EXPECT_EQ(record.inRect.right, columns);
+}
+
+TEST_F(PluginDispatch, ACancelledDialogEndsTheStartWithUserCancelled) {
+  DialogCatcher dialogs(IDCANCEL);
+  Call(filterSelectorParameters);
+  int calls = advanceCalls;
+  Call(filterSelectorStart);
+  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_LE(advanceCalls - calls, 1) << "only the dialog's own delivery";
 }
 
 TEST_F(PluginDispatch, StartReportsWhatAdvanceStateReturns) {
@@ -145,7 +180,7 @@ TEST_F(PluginDispatch, AHostWithoutAdvanceStateSeesTheAlertAtEveryStart) {
   record.parameters = nullptr;
   record.advanceState = nullptr;
   record.inRect = record.outRect = record.maskRect = Rect{1, 1, 2, 2};
-  MessageBoxCatcher boxes;
+  DialogCatcher boxes;
   Call(filterSelectorStart);
   EXPECT_EQ(result, userCanceledErr);
   EXPECT_TRUE(RequestCleared());

@@ -18,6 +18,9 @@ std::string ExecutablePath() {
 
 bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
 
+// The filter dialog's preview draws through this; the tests look at no pixels.
+OSErr PSAPI DisplayNothing(const PSPixelMap*, const VRect*, int32, int32, void*) { return noErr; }
+
 }  // namespace
 
 PluginEntry LoadedPluginMain() {
@@ -47,6 +50,7 @@ void PluginHarness::SetUp() {
   record.filterRect = Rect{0, 0, rows, columns};
   record.inLayerPlanes = 1;
   record.advanceState = Advance;
+  record.displayPixels = DisplayNothing;
   record.platformData = &platform;
   record.supportsPadding = true;
   record.maxSpace = record.bufferSpace = 1 << 20;

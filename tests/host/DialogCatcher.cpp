@@ -1,10 +1,10 @@
-#include "MessageBoxCatcher.h"
+#include "DialogCatcher.h"
 
 #include <windows.h>
 
 namespace {
 
-MessageBoxCatcher* active = nullptr;
+DialogCatcher* active = nullptr;
 HHOOK hook = nullptr;
 
 // The static control that holds a message box's text.
@@ -22,7 +22,7 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
       GetWindowTextA(window, caption, sizeof caption);
       active->texts.push_back(text);
       active->captions.push_back(caption);
-      PostMessageA(window, WM_COMMAND, IDOK, 0);
+      PostMessageA(window, WM_COMMAND, WPARAM(active->button), 0);
     }
   }
   return CallNextHookEx(hook, code, wParam, lParam);
@@ -30,12 +30,12 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-MessageBoxCatcher::MessageBoxCatcher() {
+DialogCatcher::DialogCatcher(int closeWith) : button(closeWith) {
   active = this;
   hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
 }
 
-MessageBoxCatcher::~MessageBoxCatcher() {
+DialogCatcher::~DialogCatcher() {
   UnhookWindowsHookEx(hook);
   hook = nullptr;
   active = nullptr;
