@@ -17,4 +17,5 @@ class DialogCatcher {
   int button;
   std::vector<std::string> texts;  // a message box's text; empty for dialogs
   std::vector<std::string> captions;
+  std::vector<void*> windows;
 };

@@ -31,11 +31,8 @@ bool HasOtofSignature(Handle handle) {
 TEST_F(PluginDispatch, AboutBeforeAnythingLeavesTheSlotAndTheRecordAlone) {
   AboutRecord about{};
   about.platformData = &platform;
-  {
-    DialogCatcher aboutBox;
-    Call(filterSelectorAbout, &about);
-    EXPECT_LE(aboutBox.captions.size(), 1u);
-  }
+  Call(filterSelectorAbout, &about);
+  EXPECT_LE(dialogs.captions.size(), 1u);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(data, 0);
   EXPECT_TRUE(record.supportsPadding);
@@ -124,7 +121,6 @@ TEST_F(PluginDispatch, StartWithoutParametersRequestsTheFilterRectDirectly) {
 }
 
 TEST_F(PluginDispatch, TheDialogFlagIsSpentByOneStart) {
-  DialogCatcher dialogs(IDOK);
   Call(filterSelectorParameters);
   Call(filterSelectorStart);
   EXPECT_EQ(Instance()->showDialog, 0);
@@ -138,7 +134,6 @@ TEST_F(PluginDispatch, TheDialogFlagIsSpentByOneStart) {
 }
 
 TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
-  DialogCatcher dialogs(IDOK);
   record.filterRect = Rect{1, 2, 5, 9};
   Call(filterSelectorParameters);
   Call(filterSelectorStart);
@@ -154,7 +149,7 @@ TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
 }
 
 TEST_F(PluginDispatch, ACancelledDialogEndsTheStartWithUserCancelled) {
-  DialogCatcher dialogs(IDCANCEL);
+  dialogs.button = IDCANCEL;
   Call(filterSelectorParameters);
   int calls = advanceCalls;
   Call(filterSelectorStart);
@@ -180,24 +175,23 @@ TEST_F(PluginDispatch, AHostWithoutAdvanceStateSeesTheAlertAtEveryStart) {
   record.parameters = nullptr;
   record.advanceState = nullptr;
   record.inRect = record.outRect = record.maskRect = Rect{1, 1, 2, 2};
-  DialogCatcher boxes;
   Call(filterSelectorStart);
   EXPECT_EQ(result, userCanceledErr);
   EXPECT_TRUE(RequestCleared());
   Call(filterSelectorStart);
   EXPECT_EQ(result, userCanceledErr);
   EXPECT_EQ(record.parameters, nullptr) << "start makes no block on such a host";
-  ASSERT_EQ(boxes.texts.size(), 2u);
+  ASSERT_EQ(dialogs.texts.size(), 2u);
   // The text is the module's string 16992 with "3.0" for ^1.
   char loaded[AlertTextSize] = {};
   LoadStringA(GetModuleHandleA("Spectravelle.8bf"), 16992, loaded, sizeof loaded);
   const char* const texts[3] = {"", "3.0", ""};
   char expected[AlertTextSize];
   SubstitutePlaceholders(loaded, texts, expected, sizeof expected);
-  EXPECT_EQ(boxes.texts[0], expected);
+  EXPECT_EQ(dialogs.texts[0], expected);
   if (loaded[0] != '\0') {
-    EXPECT_NE(boxes.texts[0].find("3.0"), std::string::npos) << boxes.texts[0];
-    EXPECT_EQ(boxes.texts[0].find('^'), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(dialogs.texts[0].find("3.0"), std::string::npos) << dialogs.texts[0];
+    EXPECT_EQ(dialogs.texts[0].find('^'), std::string::npos) << dialogs.texts[0];
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogCatcher.h"
 #include "host/InstanceData.h"
 
 typedef void(PSAPI* PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
@@ -32,6 +33,8 @@ class PluginHarness : public testing::Test {
   std::vector<uint8_t> inBuffer, outBuffer;
   int advanceCalls = 0;
   OSErr advanceResult = noErr;
+  // Closes with OK every dialog, message box and about box the plug-in opens.
+  DialogCatcher dialogs;
 
   void SetUp() override;
   void TearDown() override;

@@ -1,7 +1,6 @@
 // The brightness played and recorded through the DLL's export.
 #include <windows.h>
 
-#include "DialogCatcher.h"
 #include "FakeHostSuites.h"
 #include "PluginHarness.h"
 
@@ -42,11 +41,10 @@ TEST_F(PluginScripting, APlayedAmountRunsWithoutDialogAtThatBrightness) {
 TEST_F(PluginScripting, PlayModeDisplayPresetsTheBrightnessForTheDialog) {
   script.played = {{amount, 75}};
   script.record.playInfo = plugInDialogDisplay;
-  DialogCatcher dialog(IDOK);
   Call(filterSelectorStart);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Block()->brightness, 75);
-  EXPECT_LE(dialog.captions.size(), 1u);
+  EXPECT_LE(dialogs.captions.size(), 1u);
   EXPECT_EQ(Instance()->showDialog, 0) << "spent by the start that opens the dialog";
 }
 
