@@ -17,5 +17,6 @@ class DialogCatcher {
   int button;
   std::vector<std::string> texts;  // a message box's text; empty for dialogs
   std::vector<std::string> captions;
-  std::vector<void*> windows;
+  std::vector<void*> windows;  // every dialog window created
+  std::vector<void*> closed;
 };
