@@ -1,0 +1,66 @@
+// The separately callable steps of RenderSpectrum. Each is the plain scalar
+// form that faster variants must reproduce bit for bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/ChirpPlan.h"
+#include "host/InstanceData.h"
+
+// Transform2D's outcomes. A stop also leaves userCanceledErr in the result word.
+enum : int {
+  TransformDone = 0,
+  TransformNoMemory = 1,
+  TransformStopped = 2,
+};
+
+// The render holds float buffers for this many planes; the rest pass through.
+constexpr int MaxPlaneBuffers = 8;
+
+// Where the samples of workRect lie in the host's buffers.
+struct SampleLayout {
+  const unsigned char* inData;
+  ptrdiff_t inRowBytes;
+  ptrdiff_t inColumnBytes;
+  unsigned char* outData;
+  ptrdiff_t outRowBytes;
+  ptrdiff_t outColumnBytes;
+  int32_t top;
+  int32_t left;
+  int32_t width;
+  int32_t height;
+  int32_t planes;
+  int32_t bytesPerSample;  // 1 or 2
+};
+
+int BytesPerSample(int16 imageMode);
+// How many leading planes hold colour and are transformed.
+int TransformedPlaneCount(int16 imageMode, int planes);
+SampleLayout LayoutOf(const InstanceData* instance);
+
+// Converts the samples of planes 0 .. bufferCount - 1 to floats, row-major.
+void ReadPlanes(const SampleLayout& layout, float* const* buffers, int bufferCount);
+// Stores every plane into outData: planes below bufferCount from their
+// buffers, the others copied from inData. Values are clamped to the sample
+// range (negative ones to 0).
+void WritePlanes(const SampleLayout& layout, const float* const* buffers, int bufferCount);
+// The sample stored for plane value v: v x ceiling rounded half away from
+// zero, then clamped to 0 .. ceiling.
+int32_t SampleFromFloat(float value, int32_t ceiling);
+
+// re[k] = (|im[k]| + |re[k]|) x brightness x 20, in double precision.
+void StoreMagnitude(float* re, const float* im, size_t count, int brightness);
+
+// Transforms one line of plan->length samples; with centre set, the odd
+// samples are negated before and after, which shifts the zero frequency to
+// the middle.
+void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* im);
+// Transforms `lines` consecutive lines of `length` samples with one plan,
+// polling for a stop at lines 0, 200, 400, ... A length of 1 is the identity.
+int TransformLines(InstanceData* instance, int centre, int inverse, int32_t length,
+                   int32_t lines, float* re, float* im);
+
+// True when the dialog or the host wants the computation to stop.
+bool StopRequested(InstanceData* instance);
+void SetResult(InstanceData* instance, OSErr result);

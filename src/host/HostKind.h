@@ -1,0 +1,12 @@
+// Recognising the host from the file name of its executable. Portable, so
+// the comparison is tested natively too.
+#pragma once
+
+#include "host/InstanceData.h"
+
+// Exact, case-sensitive comparison with the executables of the known hosts.
+HostKind DetectHost(const char* fileName);
+
+// The part of a full path behind its last backslash; the whole text when it
+// has none.
+const char* FileNameOfPath(const char* path);

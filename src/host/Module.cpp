@@ -1,0 +1,22 @@
+// The module's entry point and the two values it keeps for the process.
+#include "host/Module.h"
+
+#include "host/HostKind.h"
+
+HINSTANCE moduleInstance = nullptr;
+HostKind hostKind = HostOther;
+
+extern "C" BOOL WINAPI DLLMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) moduleInstance = instance;
+  // GetModuleFileNameA leaves a truncated path unterminated on some systems.
+  char path[256] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path - 1);
+  hostKind = DetectHost(FileNameOfPath(path));
+  return TRUE;
+}
+
+// The runtime's own entry point runs its initialisation and then calls this
+// for every notification, so DLLMain sees them all.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  return DLLMain(instance, reason, reserved);
+}

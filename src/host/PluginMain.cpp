@@ -1,0 +1,91 @@
+#include "host/PluginMain.h"
+
+#include <windows.h>
+
+#include "host/DialogSeam.h"
+#include "host/HostHandles.h"
+#include "host/Module.h"
+#include "host/Selectors.h"
+
+namespace {
+
+// Fireworks keeps the instance data in a handle of its own suite, locked for
+// the length of one call.
+InstanceData* AcquireFireworksInstance(FilterRecord* record, intptr_t* data, int16* result) {
+  const HandleProcs* suite = record->handleProcs;
+  Handle handle = reinterpret_cast<Handle>(*data);
+  bool created = handle == nullptr;
+  if (created) handle = HostNewHandle(suite, sizeof(InstanceData));
+  if (handle == nullptr) return nullptr;
+  auto* instance = reinterpret_cast<InstanceData*>(HostLockHandle(suite, handle));
+  if (instance == nullptr) {
+    if (created) HostDisposeHandle(suite, handle);
+    return nullptr;
+  }
+  instance->result = result;
+  *result = noErr;
+  instance->filterRecord = record;
+  if (created) {
+    // A memFullErr from here stays in the result word: only the selector's
+    // own steps can overwrite it.
+    PrepareParameters(instance);
+    *data = reinterpret_cast<intptr_t>(handle);
+  }
+  return instance;
+}
+
+InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* result) {
+  auto* instance = reinterpret_cast<InstanceData*>(*data);
+  bool created = instance == nullptr;
+  if (created) {
+    // Kept locked and never freed: the host's slot holds the address for as
+    // long as the module is loaded.
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(InstanceData));
+    instance = block != nullptr ? static_cast<InstanceData*>(GlobalLock(block)) : nullptr;
+    if (instance == nullptr) {
+      if (block != nullptr) GlobalFree(block);
+      return nullptr;
+    }
+    *data = reinterpret_cast<intptr_t>(instance);
+  }
+  instance->result = result;
+  instance->filterRecord = record;
+  if (created) PrepareParameters(instance);
+  *result = noErr;
+  return instance;
+}
+
+void Dispatch(int16 selector, InstanceData* instance) {
+  switch (selector) {
+    case filterSelectorParameters: DoParameters(instance); break;
+    case filterSelectorPrepare: DoPrepare(instance); break;
+    case filterSelectorStart: DoStart(instance); break;
+    case filterSelectorContinue: DoContinue(instance); break;
+    case filterSelectorFinish: DoFinish(instance); break;
+    default: *instance->result = filterBadParameters; break;
+  }
+}
+
+}  // namespace
+
+extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, int16* result) {
+  if (selector == filterSelectorAbout) {
+    *result = noErr;
+    RunAboutBox(static_cast<AboutRecord*>(record));
+    return;
+  }
+  auto* filterRecord = static_cast<FilterRecord*>(record);
+  bool fireworks = hostKind == HostFireworks;
+  InstanceData* instance = fireworks ? AcquireFireworksInstance(filterRecord, data, result)
+                                     : AcquireInstance(filterRecord, data, result);
+  if (instance == nullptr) {
+    *result = memFullErr;
+    return;
+  }
+  if (hostKind == HostPremiere) {
+    filterRecord->wholeSize.v = filterRecord->imageSize.v;
+    filterRecord->wholeSize.h = filterRecord->imageSize.h;
+  }
+  Dispatch(selector, instance);
+  if (fireworks) HostUnlockHandle(filterRecord->handleProcs, reinterpret_cast<Handle>(*data));
+}

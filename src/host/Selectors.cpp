@@ -1,0 +1,110 @@
+#include "host/Selectors.h"
+
+#include "engine/SpectrumRender.h"
+#include "host/DialogSeam.h"
+#include "host/HostAlert.h"
+#include "host/Module.h"
+#include "host/ScriptParameters.h"
+#include "host/TwoLevelHandle.h"
+
+namespace {
+
+constexpr int16 noPadding = 255;
+
+void ClearRequest(FilterRecord* record) {
+  // Some hosts look only at right to decide that nothing more is wanted.
+  record->inRect = Rect{0, 0, 0, 0};
+  record->outRect = Rect{0, 0, 0, 0};
+  record->maskRect = Rect{0, 0, 0, 0};
+}
+
+// Asks for the filter rectangle with all planes; the engine then renders it
+// in buffer coordinates, which start at the rectangle's corner.
+void RequestFilterRect(InstanceData* instance) {
+  FilterRecord* record = instance->filterRecord;
+  record->inputRate = FixedOne;
+  record->maskRate = FixedOne;
+  record->outLoPlane = 0;
+  record->inLoPlane = 0;
+  record->outHiPlane = int16(record->planes - 1);
+  record->inHiPlane = record->outHiPlane;
+  record->inputPadding = noPadding;
+  record->outputPadding = noPadding;
+  record->maskPadding = noPadding;
+  record->inRect = record->filterRect;
+  record->outRect = record->inRect;
+  record->maskRect = record->inRect;
+  const Rect& area = record->filterRect;
+  instance->workRect = Rect{0, 0, int16(area.bottom - area.top), int16(area.right - area.left)};
+}
+
+// False when the user cancelled the dialog; the result word says so.
+bool RequestThroughDialog(InstanceData* instance) {
+  instance->showDialog = 0;
+  if (!FilterDialogAvailable()) {
+    RequestFilterRect(instance);
+    return true;
+  }
+  if (!RunFilterDialog(instance)) return false;
+  // The dialog leaves the whole image requested, so the filter rectangle is
+  // rendered where it lies in the image.
+  instance->workRect = instance->filterRecord->filterRect;
+  return true;
+}
+
+}  // namespace
+
+void PrepareParameters(InstanceData* instance) {
+  FilterRecord* record = instance->filterRecord;
+  record->supportsPadding = false;
+  instance->proxyPixels = nullptr;
+  instance->proxyMask = nullptr;
+  instance->transparencyCopy = nullptr;
+  instance->hasTransparency =
+      (record->planes == 3 || record->planes == 1) && record->inTransparencyMask != 0 ? 1 : 0;
+  if (record->parameters != nullptr) return;
+  record->parameters = NewTwoLevelHandle(sizeof(Parameters));
+  if (record->parameters == nullptr) {
+    *instance->result = memFullErr;
+    return;
+  }
+  ParametersOf(record)->brightness = DefaultBrightness;
+}
+
+void DoParameters(InstanceData* instance) {
+  PrepareParameters(instance);
+  instance->showDialog = 1;
+}
+
+void DoPrepare(InstanceData* instance) {
+  instance->filterRecord->bufferSpace = 0;
+  instance->filterRecord->maxSpace = 0;
+}
+
+void DoStart(InstanceData* instance) {
+  FilterRecord* record = instance->filterRecord;
+  *instance->result = noErr;
+  if (!CheckHostInterface(record->advanceState, moduleInstance)) {
+    *instance->result = userCanceledErr;
+    return ClearRequest(record);
+  }
+  PrepareParameters(instance);
+  if (record->parameters == nullptr) return ClearRequest(record);
+  ReadScriptParameters(instance);
+  if (instance->showDialog != 0) {
+    if (!RequestThroughDialog(instance)) return ClearRequest(record);
+  } else {
+    RequestFilterRect(instance);
+  }
+  *instance->result = record->advanceState();
+  if (*instance->result != noErr) ClearRequest(record);
+}
+
+void DoContinue(InstanceData* instance) {
+  FilterRecord* record = instance->filterRecord;
+  const Rect& area = record->filterRect;
+  if (area.top != area.bottom && area.left != area.right) RenderSpectrum(instance);
+  ClearRequest(record);
+}
+
+void DoFinish(InstanceData* instance) { WriteScriptParameters(instance); }

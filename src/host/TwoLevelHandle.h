@@ -1,0 +1,17 @@
+// The plug-in's own handle format: an 8-byte master record holding the data
+// address and the bytes "OTOF", both blocks locked global memory for the
+// handle's whole life.
+#pragma once
+
+#include "host/PluginApi.h"
+
+// A zero-filled handle of the given size, or null when memory runs out.
+Handle NewTwoLevelHandle(int32 size);
+
+// True for a handle that NewTwoLevelHandle made: its master record is a
+// global block of at least 8 bytes carrying "OTOF".
+bool IsTwoLevelHandle(Handle handle);
+
+// Frees a handle of this format; null and handles of any other shape (the
+// host's own) are left alone.
+void DisposeTwoLevelHandle(Handle handle);

@@ -1,0 +1,130 @@
+// Stops and memory failures: the result word tells, outData stays as it was,
+// and nothing stays allocated.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FakeHost.h"
+#include "engine/EngineMemory.h"
+
+namespace {
+
+struct FailureShape {
+  int width, height, planes;
+  int16 mode;
+};
+
+// Rows above 200 so that the row pass polls more than once; RGB with
+// transparency so that several planes run; a single row and column for the
+// identity passes.
+const FailureShape shapes[] = {
+    {5, 401, 4, plugInModeRGBColor},
+    {3, 2, 2, plugInModeGray16},
+    {6, 1, 1, plugInModeGrayScale},
+    {1, 6, 1, plugInModeGrayScale},
+};
+
+void FillSomething(FakeHost& host) {
+  for (int r = 0; r < host.height; ++r)
+    for (int c = 0; c < host.width; ++c)
+      for (int p = 0; p < host.record.planes; ++p) host.SetIn(r, c, p, (r * 7 + c * 3 + p) % 200);
+}
+
+int AbortCallsOfAFullRender(const FailureShape& s) {
+  FakeHost host(s.width, s.height, s.planes, s.mode);
+  FillSomething(host);
+  host.Render();
+  EXPECT_EQ(host.result, 0);
+  return host.abortCalls;
+}
+
+TEST(RenderSpectrum, PollsEvery200LinesAndAfterEachPlane) {
+  // Per plane: rows 0, 200, 400; columns 0; then the plane's own poll.
+  EXPECT_EQ(AbortCallsOfAFullRender(shapes[0]), 3 * (3 + 1 + 1));
+  EXPECT_EQ(AbortCallsOfAFullRender(shapes[1]), 1 + 1 + 1);
+}
+
+TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
+  for (const FailureShape& s : shapes) {
+    const int polls = AbortCallsOfAFullRender(s);
+    for (int stop = 1; stop <= polls; ++stop) {
+      FakeHost host(s.width, s.height, s.planes, s.mode);
+      FillSomething(host);
+      const std::vector<unsigned char> before = host.out;
+      host.StopAtAbortCall(stop);
+      host.Render();
+      EXPECT_EQ(host.result, userCanceledErr) << s.width << "x" << s.height << " stop " << stop;
+      EXPECT_EQ(host.abortCalls, stop) << "no poll after the stop";
+      EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " stop " << stop;
+      EXPECT_EQ(EngineBlocksLive(), 0);
+    }
+  }
+}
+
+TEST(RenderSpectrum, OutOfMemoryAtAnyAllocationGivesMemFull) {
+  for (const FailureShape& s : shapes) {
+    int sites;
+    {
+      FakeHost host(s.width, s.height, s.planes, s.mode);
+      FailEngineAllocation(0);
+      host.Render();
+      sites = EngineAllocationsRequested();
+    }
+    ASSERT_GT(sites, 0);
+    for (int site = 1; site <= sites; ++site) {
+      FakeHost host(s.width, s.height, s.planes, s.mode);
+      FillSomething(host);
+      const std::vector<unsigned char> before = host.out;
+      FailEngineAllocation(site);
+      host.Render();
+      FailEngineAllocation(0);
+      EXPECT_EQ(host.result, memFullErr) << s.width << "x" << s.height << " site " << site;
+      EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " site " << site;
+      EXPECT_EQ(EngineBlocksLive(), 0) << s.width << "x" << s.height << " site " << site;
+    }
+  }
+}
+
+TEST(RenderSpectrum, AllocationCountsFollowThePlanes) {
+  // Per transformed plane: two plans of five blocks, four transpositions.
+  struct Case {
+    FailureShape shape;
+    int allocations;
+  };
+  static const Case cases[] = {
+      {{5, 3, 4, plugInModeRGBColor}, 4 + 1 + 3 * 14},
+      {{6, 1, 1, plugInModeGrayScale}, 1 + 1 + 5 + 4},
+      {{1, 1, 1, plugInModeGrayScale}, 1 + 1 + 4},
+      {{2, 2, 10, plugInModeGray16}, 8 + 1 + 14},
+  };
+  for (const Case& c : cases) {
+    FakeHost host(c.shape.width, c.shape.height, c.shape.planes, c.shape.mode);
+    FailEngineAllocation(0);
+    host.Render();
+    EXPECT_EQ(EngineAllocationsRequested(), c.allocations) << c.shape.width << "x" << c.shape.height;
+  }
+}
+
+TEST(EngineAllocationBytes, RefusesSizesBeyondTheAddressSpace) {
+  size_t bytes = 0;
+  EXPECT_TRUE(EngineAllocationBytes(1000, 4, &bytes));
+  EXPECT_EQ(bytes, 4000u);
+  EXPECT_FALSE(EngineAllocationBytes(0, 4, &bytes));
+  EXPECT_FALSE(EngineAllocationBytes(UINT64_MAX / 2, 4, &bytes));
+  // 32767 x 32767 floats: about 4 GiB, more than half a 32-bit address space.
+  const bool fits = EngineAllocationBytes(uint64_t(32767) * 32767, 4, &bytes);
+  EXPECT_EQ(fits, sizeof(void*) > 4);
+}
+
+TEST(RenderSpectrum, HugeRectangleInA32BitProcessIsMemFull) {
+  if (sizeof(void*) > 4) GTEST_SKIP() << "a 64-bit process could allocate it";
+  FakeHost host(2, 2, 1, plugInModeGrayScale);
+  host.instance.workRect = Rect{0, 0, 32767, 32767};
+  const std::vector<unsigned char> before = host.out;
+  host.Render();
+  EXPECT_EQ(host.result, memFullErr);
+  EXPECT_TRUE(host.out == before);
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "ReferenceDft.h"
+#include "engine/EngineMemory.h"
+#include "engine/RenderSteps.h"
+#include "engine/SpectrumRender.h"
+
+namespace {
+
+TEST(TransposePlane, TurnsRowsIntoColumns) {
+  std::vector<float> plane = {1, 2, 3, 4, 5, 6};  // 2 rows of 3
+  ASSERT_EQ(TransposePlane(3, 2, plane.data()), 0);
+  EXPECT_EQ(plane, std::vector<float>({1, 4, 2, 5, 3, 6}));
+  ASSERT_EQ(TransposePlane(2, 3, plane.data()), 0);
+  EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+TEST(TransposePlane, OutOfMemoryLeavesThePlaneUnchanged) {
+  std::vector<float> plane = {1, 2, 3, 4, 5, 6};
+  FailEngineAllocation(1);
+  EXPECT_EQ(TransposePlane(3, 2, plane.data()), 1);
+  FailEngineAllocation(0);
+  EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
+}
+
+// A host record for the stop polls of Transform2D, which never asks to stop.
+struct PollingRecord {
+  FilterRecord record{};
+  InstanceData instance{};
+  int16 result = 0;
+  PollingRecord() {
+    instance.filterRecord = &record;
+    instance.result = &result;
+  }
+};
+
+TEST(Transform2D, LeavesTheCentredSpectrumTransposed) {
+  const int w = 6, h = 5;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> sample(0.0f, 1.0f);
+  std::vector<float> re(w * h), im(w * h, 0.0f);
+  std::vector<double> samples(w * h);
+  for (int k = 0; k < w * h; ++k) samples[k] = re[k] = sample(random);
+  PollingRecord host;
+  ASSERT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), 0);
+  const ComplexLine expected = ReferenceCentredSpectrum(samples, w, h);
+  for (int l = 0; l < h; ++l) {
+    for (int k = 0; k < w; ++k) {
+      // Centring by sign alternation multiplies by (-1)^(k + l).
+      const double sign = (k + l) % 2 ? -1.0 : 1.0;
+      EXPECT_NEAR(re[k * h + l], sign * expected[l * w + k].real(), 1e-6) << l << " " << k;
+      EXPECT_NEAR(im[k * h + l], sign * expected[l * w + k].imag(), 1e-6) << l << " " << k;
+    }
+  }
+  EXPECT_EQ(host.result, 0);
+}
+
+TEST(Transform2D, InverseOfTheTransposedSpectrumGivesThePlaneBack) {
+  std::mt19937 random(12);
+  std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+  for (const auto& size : std::vector<std::pair<int, int>>{{7, 4}, {1, 9}, {9, 1}, {16, 13}}) {
+    const int w = size.first, h = size.second;
+    std::vector<float> re(w * h), im(w * h);
+    for (int k = 0; k < w * h; ++k) {
+      re[k] = sample(random);
+      im[k] = sample(random);
+    }
+    const std::vector<float> originalRe = re, originalIm = im;
+    PollingRecord host;
+    ASSERT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), 0);
+    ASSERT_EQ(Transform2D(&host.instance, 1, 1, h, w, re.data(), im.data()), 0);
+    for (int k = 0; k < w * h; ++k) {
+      ASSERT_NEAR(re[k], originalRe[k], 1e-5) << w << "x" << h << " " << k;
+      ASSERT_NEAR(im[k], originalIm[k], 1e-5) << w << "x" << h << " " << k;
+    }
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+TEST(Transform2D, ReportsMissingMemoryAtEveryAllocation) {
+  // Row plan (5 blocks), two transpositions, column plan (5 blocks).
+  const int w = 5, h = 3;
+  for (int site = 1; site <= 12; ++site) {
+    std::vector<float> re(w * h, 1.0f), im(w * h, 0.0f);
+    PollingRecord host;
+    FailEngineAllocation(site);
+    EXPECT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), TransformNoMemory)
+        << site;
+    FailEngineAllocation(0);
+    EXPECT_EQ(host.result, 0) << "memory is reported by the render, not here";
+    EXPECT_EQ(EngineBlocksLive(), 0) << site;
+  }
+}
+
+}  // namespace

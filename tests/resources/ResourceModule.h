@@ -1,0 +1,32 @@
+// Opens a built module as data, the way a host scans its plug-in folder, and
+// hands out its resources in the plug-in's language.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+
+class ResourceModule {
+ public:
+  explicit ResourceModule(const char* path);
+  ~ResourceModule();
+  ResourceModule(const ResourceModule&) = delete;
+  ResourceModule& operator=(const ResourceModule&) = delete;
+
+  HMODULE Handle() const { return module_; }
+  // The resource's bytes in language 0x0411; empty when there is none.
+  // Types by number (RT_...) or by name ("PIPL").
+  std::vector<std::uint8_t> Bytes(WORD type, WORD id) const;
+  std::vector<std::uint8_t> Bytes(const wchar_t* type, WORD id) const;
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
+// The module under test: the plug-in, or the stand-in DLL that carries the
+// same resource object.
+const char* ModuleUnderTest();

@@ -1,0 +1,32 @@
+// An image as the host holds it: interleaved samples, colour planes first
+// and the transparency plane last, 16-bit samples already in the host range
+// 0 ... 32768.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  int colourPlanes = 0;  // 1 gray, 3 RGB
+  bool hasAlpha = false;
+  int bitDepth = 8;      // 8 or 16
+  std::vector<uint8_t> samples;  // uint16 in native order when bitDepth is 16
+
+  int Planes() const { return colourPlanes + (hasAlpha ? 1 : 0); }
+  int BytesPerSample() const { return bitDepth / 8; }
+  size_t RowBytes() const { return size_t(width) * Planes() * BytesPerSample(); }
+  uint8_t* Row(int y) { return samples.data() + size_t(y) * RowBytes(); }
+  const uint8_t* Row(int y) const { return samples.data() + size_t(y) * RowBytes(); }
+};
+
+// The host's 16-bit range is 0 ... 32768; PNG's is 0 ... 65535.
+uint16_t HostFromPng16(uint16_t value);
+uint16_t PngFromHost16(uint16_t value);
+
+// False with a message in error when the file cannot be read as a PNG.
+bool ReadPng(const std::string& path, Image& image, std::string& error);
+// False with a message in error when the file cannot be written.
+bool WritePng(const std::string& path, const Image& image, std::string& error);

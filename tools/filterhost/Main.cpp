@@ -1,0 +1,85 @@
+// filterhost: runs a filter plug-in on a PNG image as an image editor would.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "FilterRun.h"
+#include "HostCallbacks.h"
+#include "HostDescriptors.h"
+#include "HostHandleSuite.h"
+#include "HostWindow.h"
+#include "Options.h"
+#include "ResultWords.h"
+#include "SessionSetup.h"
+#include "host/TwoLevelHandle.h"
+
+namespace {
+
+enum ExitCode { exitDone = 0, exitBadInput = 1, exitPluginFailed = 2, exitInterrupted = 3 };
+
+int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "filterhost: %s\n", message.c_str());
+  return code;
+}
+
+// Runs the filter the asked number of times; returns the exit code.
+int RunAll(FilterSession& session, const Options& options) {
+  for (int run = 1; run <= options.repeat; ++run) {
+    // Later runs repeat the filter as an editor's "last filter" does: with
+    // the parameter block the plug-in keeps, and no descriptor.
+    Handle played = run == 1 && options.playBrightness
+                        ? NewIntegerDescriptor(FourCharCode("Amnt"), options.brightness)
+                        : nullptr;
+    RunOutcome outcome = RunFilter(session, played);
+    if (outcome.interrupted)
+      return Fail("stopped by Ctrl+C; " + options.output + " was not written", exitInterrupted);
+    if (outcome.result != noErr) {
+      return Fail("the plug-in reported " + std::to_string(outcome.result) + " at the " +
+                      SelectorName(outcome.selector) + " selector: " +
+                      ResultWordMeaning(outcome.result) + "; " + options.output + " was not written",
+                  exitPluginFailed);
+    }
+    std::printf("run %d: recorded descriptor: %s; recordInfo %d\n", run, outcome.recorded.c_str(),
+                int(outcome.recordInfo));
+  }
+  return exitDone;
+}
+
+void ReleaseParameters(FilterSession& session) {
+  Handle parameters = session.host.record.parameters;
+  if (IsHostHandle(parameters)) DisposeHostHandle(parameters);
+  else DisposeTwoLevelHandle(parameters);
+  session.host.record.parameters = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "filterhost: %s\n%s", error.c_str(), usageText);
+    return exitBadInput;
+  }
+  if (options.help) {
+    std::fputs(usageText, stdout);
+    return exitDone;
+  }
+  FilterSession session;
+  session.verbose = options.verbose;
+  if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
+  InstallInterruptHandler();
+  SetProgressVisible(!options.quiet);
+  RegisterCommonControls();
+  if (options.window) session.host.settings.window = CreateOwnerWindow();
+  if (!LoadPlugin(options.plugin, session.plugin, error)) return Fail(error, exitPluginFailed);
+  int code = RunAll(session, options);
+  if (code == exitDone && !WriteResult(options.output, session.host.result, error))
+    code = Fail(error, exitBadInput);
+  if (code == exitDone) std::printf("filterhost: wrote %s\n", options.output.c_str());
+  ReleaseParameters(session);
+  UnloadPlugin(session.plugin);
+  DisposeAllHostHandles();
+  DestroyOwnerWindow(session.host.settings.window);
+  return code;
+}

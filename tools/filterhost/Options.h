@@ -1,0 +1,26 @@
+// The command line of filterhost.
+#pragma once
+
+#include <string>
+
+#include "host/PluginApi.h"
+
+struct Options {
+  std::string plugin, input, output;
+  std::string maskPath;
+  bool useRect = false;
+  Rect rect{0, 0, 0, 0};
+  bool playBrightness = false;
+  int32 brightness = 0;
+  int repeat = 1;
+  bool dialog = false;
+  bool handleSuite = true;
+  bool window = true;
+  bool quiet = false;
+  bool verbose = false;
+  bool help = false;
+};
+
+// False with a message in error for a command line that makes no sense.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+extern const char* const usageText;
