@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "host/Module.h"
-#include "ui/ControlIds.h"
+#include "resources/ResourceIds.h"
 #include "ui/FilterDialog.h"
 
 namespace {
@@ -45,5 +45,5 @@ void ShowAboutBox(AboutRecord* record) {
   const auto* platform =
       record != nullptr ? static_cast<const PlatformData*>(record->platformData) : nullptr;
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
-  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
+  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_ABOUT_BOX), owner, AboutDialogProc, 0);
 }

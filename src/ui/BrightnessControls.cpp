@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/ControlIds.h"
+#include "resources/ResourceIds.h"
 #include "ui/PreviewPane.h"
 
 namespace {

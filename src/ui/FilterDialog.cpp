@@ -7,7 +7,7 @@
 #include "host/Module.h"
 #include "preview/PreviewComposition.h"
 #include "preview/ViewGeometry.h"
-#include "ui/ControlIds.h"
+#include "resources/ResourceIds.h"
 #include "ui/BrightnessControls.h"
 #include "ui/MessageQueue.h"
 #include "ui/PreviewPane.h"
@@ -164,7 +164,7 @@ bool ShowFilterDialog(InstanceData* instance) {
   const auto* platform = static_cast<const PlatformData*>(record->platformData);
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   dialogCreated = false;
-  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_FILTER), owner, FilterDialogProc,
+  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_FILTER_DIALOG), owner, FilterDialogProc,
                   reinterpret_cast<LPARAM>(instance));
   PreviewState = PreviewIdle;
   // Every way out frees the buffers, also one the dialog's handlers never saw.
@@ -177,3 +177,7 @@ bool ShowFilterDialog(InstanceData* instance) {
   }
   return *instance->result == 0;
 }
+
+// Read-only view of the preview state for test hosts that drive the real
+// dialog; no host of the plug-in API looks for it.
+extern "C" __declspec(dllexport) int SpectravellePreviewStateForTests() { return PreviewState; }
