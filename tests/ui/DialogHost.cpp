@@ -1,5 +1,7 @@
 #include "DialogHost.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +48,12 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(creationHook, code, wParam, lParam);
 }
 
-Boolean AbortProc() {
+Boolean HostAbort() {
   current->Poll();
   return 0;
 }
 
-void ProgressProc(int32, int32) { ++current->planesDone; }
+void HostProgress(int32, int32) { ++current->planesDone; }
 
 OSErr AdvanceState() { return current->Deliver(); }
 
@@ -64,13 +66,17 @@ OSErr DisplayPixels(const PSPixelMap* map, const VRect* source, int32 row, int32
 void LoadPlugin() {
   if (plugin != nullptr) return;
   CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+  // The plug-in uses the trackbar class without registering it.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
   plugin = LoadLibraryA("Spectravelle.8bf");
   if (plugin == nullptr) {
     std::fprintf(stderr, "cannot load Spectravelle.8bf (%lu)\n", GetLastError());
     std::exit(8);
   }
-  pluginMain = reinterpret_cast<PluginEntry>(GetProcAddress(plugin, "PluginMain"));
-  stateProbe = reinterpret_cast<StateProbe>(GetProcAddress(plugin, "SpectravellePreviewStateForTests"));
+  pluginMain = reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(plugin, "PluginMain")));
+  stateProbe = reinterpret_cast<StateProbe>(
+      reinterpret_cast<void*>(GetProcAddress(plugin, "SpectravellePreviewStateForTests")));
   WNDCLASSA ownerClass{};
   ownerClass.lpfnWndProc = OwnerProc;
   ownerClass.hInstance = GetModuleHandleA(nullptr);
@@ -100,8 +106,8 @@ DialogHost::DialogHost(int imageWidth, int imageHeight) : width(imageWidth), hei
     }
   output = input;
   platform.hwnd = reinterpret_cast<intptr_t>(owner);
-  record.abortProc = AbortProc;
-  record.progressProc = ProgressProc;
+  record.abortProc = HostAbort;
+  record.progressProc = HostProgress;
   record.imageSize = Point{int16(height), int16(width)};
   record.planes = 3;
   record.filterRect = Rect{0, 0, int16(height), int16(width)};
@@ -216,6 +222,20 @@ void DialogHost::Spy(HWND window) {
 }
 
 LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
+    stateAfterInit = PreviewState();
+    const InstanceData* instance = Instance();
+    if (instance == nullptr) return answer;  // the about box
+    const int32 pw = instance->proxyRect.right - instance->proxyRect.left;
+    const int32 ph = instance->proxyRect.bottom - instance->proxyRect.top;
+    if (instance->proxyPixels != nullptr && pw > 0 && ph > 0)
+      proxyAfterInit.assign(instance->proxyPixels, instance->proxyPixels + size_t(pw) * ph * 3);
+    MSG waiting;
+    fullWaitingAfterInit =
+        PeekMessageA(&waiting, window, WM_PREVIEW_FULL, WM_PREVIEW_FULL, PM_NOREMOVE) != 0;
+    return answer;
+  }
   if (message == WM_DESTROY) {
     pollsAtDestroy = polls;
     stateAtDestroy = PreviewState();
@@ -238,12 +258,29 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return answer;
 }
 
+// A real click: the system finds the window under the pointer and the
+// button sees the press and the release as it does from the user's mouse.
+// The pointer goes back to the corner, away from the windows under test.
 void DialogHost::Click(HWND control) {
   RECT area;
-  GetClientRect(control, &area);
-  const LPARAM centre = MAKELPARAM(area.right / 2, area.bottom / 2);
-  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-  PostMessageA(control, WM_LBUTTONUP, 0, centre);
+  GetWindowRect(control, &area);
+  const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  SendClick(centre);
+}
+
+void SendClick(POINT screen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN) - 1;
+  const int height = GetSystemMetrics(SM_CYSCREEN) - 1;
+  INPUT inputs[4] = {};
+  const DWORD flags[4] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP,
+                          MOUSEEVENTF_MOVE};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    inputs[i].mi.dx = i < 3 ? screen.x * 65535 / width : 0;
+    inputs[i].mi.dy = i < 3 ? screen.y * 65535 / height : 0;
+    inputs[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE;
+  }
+  SendInput(4, inputs, sizeof(INPUT));
 }
 
 void DialogHost::PressKey(HWND control, UINT key) {

@@ -35,6 +35,10 @@ struct PaintRecord {
   std::vector<unsigned char> pixels;
 };
 
+// A click of the left button at a point of the screen, through the system's
+// input queue.
+void SendClick(POINT screen);
+
 class DialogHost {
  public:
   using Step = std::function<void(DialogHost&)>;
@@ -71,6 +75,10 @@ class DialogHost {
   std::vector<PaintRecord> paints;
   int polls = 0;
   int planesDone = 0;
+  // What WM_INITDIALOG left: the state, the proxy image, a waiting request.
+  int stateAfterInit = -1;
+  std::vector<unsigned char> proxyAfterInit;
+  bool fullWaitingAfterInit = false;
   int pollsAtDestroy = -1;
   int stateAtDestroy = -1;
   int16 result = 0;

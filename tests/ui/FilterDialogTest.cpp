@@ -82,13 +82,18 @@ TEST_P(DialogOpening, ShowsThePlainImageThenRendersTheSpectrumOnce) {
          EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), std::to_string(opening.shown));
          EXPECT_EQ(h.Brightness()->brightness, opening.shown);
          EXPECT_EQ(h.Text(IDC_ZOOM_LABEL), "100%");
+         // The plain render ran inside WM_INITDIALOG and the full one was
+         // asked for; it ran once, before the dialog first fell idle.
+         EXPECT_EQ(h.stateAfterInit, PreviewIdle);
+         EXPECT_TRUE(h.fullWaitingAfterInit);
+         EXPECT_TRUE(ShowsPlainImage(PaintRecord{{}, {}, 0, 0, false, 0, h.proxyAfterInit}));
          EXPECT_THAT(Trace(h), ElementsAre("full done"));
-         // The plain image was on the pane while the spectrum was computed;
-         // the spectrum replaced it afterwards.
-         ASSERT_GE(h.paints.size(), 2u);
-         EXPECT_EQ(h.paints.front().state, PreviewRendering);
-         EXPECT_TRUE(ShowsPlainImage(h.paints.front()));
+       },
+       [&](DialogHost& h) {
+         // The pane shows the spectrum once it is painted.
+         ASSERT_FALSE(h.paints.empty());
          EXPECT_FALSE(ShowsPlainImage(h.paints.back()));
+         EXPECT_THAT(Trace(h), ElementsAre("full done"));
          h.Click(h.Control(IDCANCEL));
        }},
       opening.stored);
@@ -103,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(StoredBrightness, DialogOpening,
                                            Opening{1, 1}, Opening{100, 100}));
 
 TEST_F(FilterDialogTest, HandsTheProxyToDisplayPixels) {
-  host.Run({[](DialogHost& h) {
+  // The dialog shows itself when its queue first runs empty; its paints come
+  // after the first idle moment.
+  host.Run({[](DialogHost&) {}, [](DialogHost& h) {
     const InstanceData* instance = h.Instance();
     const int32 pw = instance->proxyRect.right - instance->proxyRect.left;
     const int32 ph = instance->proxyRect.bottom - instance->proxyRect.top;
@@ -111,6 +118,7 @@ TEST_F(FilterDialogTest, HandsTheProxyToDisplayPixels) {
     GetWindowRect(h.Control(IDC_PREVIEW), &pane);
     EXPECT_EQ(pw, pane.right - pane.left);
     EXPECT_EQ(ph, pane.bottom - pane.top);
+    ASSERT_FALSE(h.paints.empty());
     const PaintRecord& paint = h.paints.back();
     EXPECT_EQ(paint.map.version, 1);
     EXPECT_EQ(paint.map.bounds.top, 0);
@@ -271,7 +279,9 @@ TEST_P(RenderInterruption, StopsTheRenderAndCarriesOutTheAction) {
       h.Click(h.Control(IDOK));
     });
   const int16 result = host.Run(steps);
-  if (interruption.endsDialog) EXPECT_EQ(Trace(host, mark), interruption.trace);
+  if (interruption.endsDialog) {
+    EXPECT_EQ(Trace(host, mark), interruption.trace);
+  }
   EXPECT_EQ(result, interruption.result);
   EXPECT_EQ(host.Brightness()->brightness, interruption.brightness);
 }
