@@ -45,5 +45,7 @@ void ShowAboutBox(AboutRecord* record) {
   const auto* platform =
       record != nullptr ? static_cast<const PlatformData*>(record->platformData) : nullptr;
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
-  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_ABOUT_BOX), owner, AboutDialogProc, 0);
+  // A Unicode dialog shows the template's Japanese captions on every system
+  // code page; an ANSI one would turn them into question marks.
+  DialogBoxParamW(moduleInstance, MAKEINTRESOURCEW(IDD_ABOUT_BOX), owner, AboutDialogProc, 0);
 }

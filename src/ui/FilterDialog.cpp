@@ -164,7 +164,9 @@ bool ShowFilterDialog(InstanceData* instance) {
   const auto* platform = static_cast<const PlatformData*>(record->platformData);
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   dialogCreated = false;
-  DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_FILTER_DIALOG), owner, FilterDialogProc,
+  // A Unicode dialog shows the template's Japanese captions on every system
+  // code page; an ANSI one would turn them into question marks.
+  DialogBoxParamW(moduleInstance, MAKEINTRESOURCEW(IDD_FILTER_DIALOG), owner, FilterDialogProc,
                   reinterpret_cast<LPARAM>(instance));
   PreviewState = PreviewIdle;
   // Every way out frees the buffers, also one the dialog's handlers never saw.

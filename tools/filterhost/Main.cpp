@@ -9,6 +9,7 @@
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
 #include "Options.h"
+#include "PluginLoader.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
 #include "host/TwoLevelHandle.h"
@@ -45,6 +46,26 @@ int RunAll(FilterSession& session, const Options& options) {
   return exitDone;
 }
 
+// The about selector, with the host window as the box's owner.
+int ShowAbout(const Options& options) {
+  RegisterCommonControls();
+  PlatformData platform{options.window ? CreateOwnerWindow() : 0};
+  LoadedPlugin plugin;
+  std::string error;
+  if (!LoadPlugin(options.plugin, plugin, error)) return Fail(error, exitPluginFailed);
+  AboutRecord about{};
+  about.platformData = &platform;
+  intptr_t data = 0;
+  int16 result = 0;
+  plugin.entry(filterSelectorAbout, &about, &data, &result);
+  UnloadPlugin(plugin);
+  DestroyOwnerWindow(platform.hwnd);
+  if (result != noErr)
+    return Fail("the plug-in reported " + std::to_string(result) + " at the about selector",
+                exitPluginFailed);
+  return exitDone;
+}
+
 void ReleaseParameters(FilterSession& session) {
   Handle parameters = session.host.record.parameters;
   if (IsHostHandle(parameters)) DisposeHostHandle(parameters);
@@ -65,6 +86,7 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return exitDone;
   }
+  if (options.about) return ShowAbout(options);
   FilterSession session;
   session.verbose = options.verbose;
   if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
