@@ -237,7 +237,6 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return answer;
   }
   if (message == WM_DESTROY) {
-    pollsAtDestroy = polls;
     stateAtDestroy = PreviewState();
   }
   const int id = LOWORD(wParam);

@@ -79,7 +79,6 @@ class DialogHost {
   int stateAfterInit = -1;
   std::vector<unsigned char> proxyAfterInit;
   bool fullWaitingAfterInit = false;
-  int pollsAtDestroy = -1;
   int stateAtDestroy = -1;
   int16 result = 0;
   FilterRecord record{};

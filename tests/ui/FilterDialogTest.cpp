@@ -304,6 +304,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"full stopped", "pump zoom in", "plain", "full done"}, 0, 51, false},
         Interruption{"Drag", [](DialogHost& h) { h.Drag({{40, 40}, {50, 45}, {60, 50}}); },
                      {"full stopped", "full done"}, 0, 51, false},
+        Interruption{"ClickInThePane",
+                     [](DialogHost& h) {
+                       HWND pane = h.Control(IDC_PREVIEW);
+                       PostMessageA(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+                       PostMessageA(pane, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+                     },
+                     {"full stopped", "full done"}, 0, 51, false},
         Interruption{"Ok", [](DialogHost& h) { h.Click(h.Control(IDOK)); },
                      {"full stopped", "pump ok", "ok"}, 0, 51, true},
         Interruption{"Cancel", [](DialogHost& h) { h.Click(h.Control(IDCANCEL)); },
