@@ -130,11 +130,13 @@ bool PreviewBuffersPresent(const InstanceData* instance) {
          instance->filterRecord->planes >= 0;
 }
 
+int16 NotNegative(int16 size) { return size > 0 ? size : int16(0); }
+
 // The host delivered the whole image and nothing more; a filter area that
 // reaches past it must not lead the render outside those buffers.
 void SetWorkRect(InstanceData* instance, const Rect& visible) {
   const FilterRecord* record = instance->filterRecord;
-  const Rect image = {0, 0, record->imageSize.v, record->imageSize.h};
+  const Rect image = {0, 0, NotNegative(record->imageSize.v), NotNegative(record->imageSize.h)};
   Rect shown;
   RectIntersection(&shown, &visible, &image);
   RectIntersection(&instance->workRect, &shown, &record->filterRect);

@@ -61,4 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterAreaCase{"Reversed", {300, 200, -5, -5}}),
     [](const ::testing::TestParamInfo<FilterAreaCase>& info) { return info.param.name; });
 
+// A negative image size must not turn into an image rectangle above and to
+// the left of the delivered buffers.
+TEST(HostInput, NegativeImageSizeRendersNothing) {
+  PreviewTestHost host;
+  host.SetImage(20, 30, 1, plugInModeGrayScale);
+  ASSERT_EQ(host.Stage(), noErr);
+  host.record.imageSize = {-10, -10};
+  host.record.filterRect = {-6, -6, 0, 0};
+  ComposePreview(&host.instance, 1);
+  EXPECT_EQ(host.abortCalls, 0) << "nothing of the image is visible to render";
+  EXPECT_EQ(host.instance.workRect.bottom - host.instance.workRect.top, 0);
+}
+
 }  // namespace
