@@ -10,6 +10,7 @@
 #include "HostWindow.h"
 #include "Options.h"
 #include "PluginLoader.h"
+#include "PluginScan.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
 #include "host/TwoLevelHandle.h"
@@ -47,12 +48,13 @@ int RunAll(FilterSession& session, const Options& options) {
 }
 
 // The about selector, with the host window as the box's owner.
-int ShowAbout(const Options& options) {
-  RegisterCommonControls();
-  PlatformData platform{options.window ? CreateOwnerWindow() : 0};
+int ShowAbout(const Options& options, const PluginProperties& properties) {
   LoadedPlugin plugin;
   std::string error;
-  if (!LoadPlugin(options.plugin, plugin, error)) return Fail(error, exitPluginFailed);
+  if (!LoadPlugin(options.plugin, properties.entryPoint, plugin, error))
+    return Fail(error, exitPluginFailed);
+  RegisterCommonControls();
+  PlatformData platform{options.window ? CreateOwnerWindow() : 0};
   AboutRecord about{};
   about.platformData = &platform;
   intptr_t data = 0;
@@ -86,15 +88,26 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return exitDone;
   }
-  if (options.about) return ShowAbout(options);
+  // As a host does when it scans its plug-in folder: the property list
+  // decides whether and how the plug-in is offered, before any code runs.
+  PluginProperties properties;
+  if (!ScanPlugin(options.plugin, properties, error)) return Fail(error, exitPluginFailed);
+  if (options.info) {
+    PrintPluginInfo(options.plugin, properties, stdout);
+    return exitDone;
+  }
+  if (options.about) return ShowAbout(options, properties);
   FilterSession session;
   session.verbose = options.verbose;
   if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
+  if (!CheckImageEnabled(properties, session.host.settings, session.host.result, error))
+    return Fail(error, exitBadInput);
   InstallInterruptHandler();
   SetProgressVisible(!options.quiet);
   RegisterCommonControls();
   if (options.window) session.host.settings.window = CreateOwnerWindow();
-  if (!LoadPlugin(options.plugin, session.plugin, error)) return Fail(error, exitPluginFailed);
+  if (!LoadPlugin(options.plugin, properties.entryPoint, session.plugin, error))
+    return Fail(error, exitPluginFailed);
   int code = RunAll(session, options);
   if (code == exitDone && !WriteResult(options.output, session.host.result, error))
     code = Fail(error, exitBadInput);

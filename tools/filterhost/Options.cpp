@@ -8,6 +8,7 @@
 
 const char* const usageText =
     "usage: filterhost [options] PLUGIN.8bf INPUT.png OUTPUT.png\n"
+    "       filterhost --info PLUGIN.8bf\n"
     "       filterhost --about PLUGIN.8bf\n"
     "Runs a filter plug-in on a PNG image (gray or RGB, 8 or 16 bits, with or\n"
     "without alpha) the way an image editor would, and writes the result.\n"
@@ -21,6 +22,7 @@ const char* const usageText =
     "  --no-window                   offer the plug-in no owner window\n"
     "  --quiet                       no progress bar\n"
     "  --verbose                     name every selector call and its result\n"
+    "  --info                        print what the plug-in's property list declares\n"
     "Ctrl+C stops a run; the output is then not written.\n";
 
 namespace {
@@ -81,6 +83,7 @@ bool ParseFlag(const std::string& name, Options& o) {
   else if (name == "--quiet") o.quiet = true;
   else if (name == "--verbose") o.verbose = true;
   else if (name == "--help" || name == "-h") o.help = true;
+  else if (name == "--info") o.info = true;
   else return false;
   return true;
 }
@@ -107,9 +110,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.help) return true;
-  if (o.about) {
+  if (o.info || o.about) {
     if (files.size() != 1) {
-      error = "--about wants one file: PLUGIN.8bf";
+      error = std::string(o.info ? "--info" : "--about") + " wants one file: PLUGIN.8bf";
       return false;
     }
     o.plugin = files[0];

@@ -20,6 +20,7 @@ struct Options {
   bool quiet = false;
   bool verbose = false;
   bool help = false;
+  bool info = false;  // --info: describe the plug-in, run nothing
 };
 
 // False with a message in error for a command line that makes no sense.
