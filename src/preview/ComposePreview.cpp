@@ -126,7 +126,20 @@ void ClearProxy(const Composition& g, InstanceData* instance) {
 
 bool PreviewBuffersPresent(const InstanceData* instance) {
   return instance->proxyPixels != nullptr && instance->proxyMask != nullptr &&
-         (instance->hasTransparency == 0 || instance->transparencyCopy != nullptr);
+         (instance->hasTransparency == 0 || instance->transparencyCopy != nullptr) &&
+         instance->filterRecord->planes >= 0;
+}
+
+int16 NotNegative(int16 size) { return size > 0 ? size : int16(0); }
+
+// The host delivered the whole image and nothing more; a filter area that
+// reaches past it must not lead the render outside those buffers.
+void SetWorkRect(InstanceData* instance, const Rect& visible) {
+  const FilterRecord* record = instance->filterRecord;
+  const Rect image = {0, 0, NotNegative(record->imageSize.v), NotNegative(record->imageSize.h)};
+  Rect shown;
+  RectIntersection(&shown, &visible, &image);
+  RectIntersection(&instance->workRect, &shown, &record->filterRect);
 }
 
 // A request that failed leaves these null (InitPreview clears them).
@@ -150,7 +163,7 @@ void ComposePreview(InstanceData* instance, int full) {
   }
   bool spectrum = false;
   if (full != 0) {
-    RectIntersection(&instance->workRect, &g.visible, &record->filterRect);
+    SetWorkRect(instance, g.visible);
     RenderSpectrum(instance);
     spectrum = instance->result != nullptr && *instance->result == noErr;
   }

@@ -28,7 +28,8 @@ OSErr AllocPreviewBuffers(InstanceData* instance) {
   const FilterRecord* record = instance->filterRecord;
   const int64 width = ProxyWidth(instance);
   const int64 height = ProxyHeight(instance);
-  if (instance->proxyPixels == nullptr)
+  // A negative plane count would size the proxy below what a pixel needs.
+  if (instance->proxyPixels == nullptr && record->planes >= 0)
     instance->proxyPixels = AllocateBytes(int64(record->planes) + 1, width, height);
   if (instance->proxyMask == nullptr) instance->proxyMask = AllocateBytes(1, width, height);
   if (instance->hasTransparency != 0 && instance->transparencyCopy == nullptr)

@@ -1,5 +1,7 @@
 // The FilterRecord as a host fills it before each run.
 #include "FilterHost.h"
+
+#include "DisplayPixels.h"
 #include "HostCallbacks.h"
 #include "HostDescriptors.h"
 #include "HostHandleSuite.h"
@@ -91,9 +93,7 @@ void PrepareRecord(FilterHost& host) {
   r.supportsPadding = true;
   r.dummyPlaneValue = -1;
   r.errorString = &host.errorString;
-  // displayPixels, which the filter dialog draws with, comes with the host's
-  // --dialog support.
-  r.displayPixels = nullptr;
+  r.displayPixels = HostDisplayPixels;
   SetGeometry(host);
   SetColours(r);
   SetScripting(host);

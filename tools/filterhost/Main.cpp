@@ -9,6 +9,7 @@
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
 #include "Options.h"
+#include "PluginLoader.h"
 #include "PluginScan.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
@@ -46,6 +47,27 @@ int RunAll(FilterSession& session, const Options& options) {
   return exitDone;
 }
 
+// The about selector, with the host window as the box's owner.
+int ShowAbout(const Options& options, const PluginProperties& properties) {
+  LoadedPlugin plugin;
+  std::string error;
+  if (!LoadPlugin(options.plugin, properties.entryPoint, plugin, error))
+    return Fail(error, exitPluginFailed);
+  RegisterCommonControls();
+  PlatformData platform{options.window ? CreateOwnerWindow() : 0};
+  AboutRecord about{};
+  about.platformData = &platform;
+  intptr_t data = 0;
+  int16 result = 0;
+  plugin.entry(filterSelectorAbout, &about, &data, &result);
+  UnloadPlugin(plugin);
+  DestroyOwnerWindow(platform.hwnd);
+  if (result != noErr)
+    return Fail("the plug-in reported " + std::to_string(result) + " at the about selector",
+                exitPluginFailed);
+  return exitDone;
+}
+
 void ReleaseParameters(FilterSession& session) {
   Handle parameters = session.host.record.parameters;
   if (IsHostHandle(parameters)) DisposeHostHandle(parameters);
@@ -74,6 +96,7 @@ int main(int argc, char** argv) {
     PrintPluginInfo(options.plugin, properties, stdout);
     return exitDone;
   }
+  if (options.about) return ShowAbout(options, properties);
   FilterSession session;
   session.verbose = options.verbose;
   if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);

@@ -9,6 +9,7 @@
 const char* const usageText =
     "usage: filterhost [options] PLUGIN.8bf INPUT.png OUTPUT.png\n"
     "       filterhost --info PLUGIN.8bf\n"
+    "       filterhost --about PLUGIN.8bf\n"
     "Runs a filter plug-in on a PNG image (gray or RGB, 8 or 16 bits, with or\n"
     "without alpha) the way an image editor would, and writes the result.\n"
     "  --rect TOP,LEFT,BOTTOM,RIGHT  filter only this rectangle (bottom, right exclusive)\n"
@@ -16,6 +17,7 @@ const char* const usageText =
     "  --brightness N                play a scripting descriptor with Amnt = N\n"
     "  --repeat N                    run the filter N times, keeping its parameters\n"
     "  --dialog                      ask for the dialog (parameters selector first)\n"
+    "  --about                       show the plug-in's about box\n"
     "  --no-handle-suite             offer the plug-in no handle suite\n"
     "  --no-window                   offer the plug-in no owner window\n"
     "  --quiet                       no progress bar\n"
@@ -75,6 +77,7 @@ bool ParseValued(const std::string& name, const char* value, Options& o, std::st
 
 bool ParseFlag(const std::string& name, Options& o) {
   if (name == "--dialog") o.dialog = true;
+  else if (name == "--about") o.about = true;
   else if (name == "--no-handle-suite") o.handleSuite = false;
   else if (name == "--no-window") o.window = false;
   else if (name == "--quiet") o.quiet = true;
@@ -107,9 +110,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.help) return true;
-  if (o.info) {
+  if (o.info || o.about) {
     if (files.size() != 1) {
-      error = "--info wants one file: PLUGIN.8bf";
+      error = std::string(o.info ? "--info" : "--about") + " wants one file: PLUGIN.8bf";
       return false;
     }
     o.plugin = files[0];

@@ -14,6 +14,7 @@ struct Options {
   int32 brightness = 0;
   int repeat = 1;
   bool dialog = false;
+  bool about = false;  // show the about box only; the one file is the plug-in
   bool handleSuite = true;
   bool window = true;
   bool quiet = false;
