@@ -220,6 +220,17 @@ TEST_F(PluginDispatch, ContinueRendersTheSpectrumOfTheFilterRect) {
   EXPECT_NE(outBuffer, delivered);
 }
 
+TEST_F(PluginDispatch, AStopAtTheAbortPollLeavesUserCancelledAndTheOutputAlone) {
+  record.abortProc = [](void) PSAPI -> Boolean { return 1; };
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  std::vector<uint8_t> delivered = outBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_EQ(outBuffer, delivered);
+}
+
 TEST_F(PluginDispatch, FinishAlwaysReportsSuccess) {
   Call(filterSelectorFinish);
   EXPECT_EQ(result, 0);
