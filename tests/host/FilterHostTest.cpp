@@ -124,6 +124,7 @@ TEST_F(FilterHostRun, ColourPlanesMatchTheEngineAndTheRestIsUnchanged) {
     args += " --quiet " + Quoted(plugin) + " " + Quoted(folder + "in.png") + " " + Quoted(folder + "out.png");
     ProcessOutcome run = RunProcess(HostPath(c.host), args);
     ASSERT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("recorded descriptor: Amnt (long) = " + std::to_string(c.brightness)),
               std::string::npos) << run.output;
     Image output;

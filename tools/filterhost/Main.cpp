@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
   if (code == exitDone && !WriteResult(options.output, session.host.result, error))
     code = Fail(error, exitBadInput);
   if (code == exitDone) std::printf("filterhost: wrote %s\n", options.output.c_str());
+  if (StrayDisposals() > 0)
+    std::fprintf(stderr, "filterhost: warning: the plug-in disposed of %d handles that this host did not hold\n",
+                 StrayDisposals());
   ReleaseParameters(session);
   UnloadPlugin(session.plugin);
   DisposeAllHostHandles();
