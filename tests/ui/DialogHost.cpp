@@ -257,16 +257,17 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return answer;
 }
 
-// A real click: the system finds the window under the pointer and the
-// button sees the press and the release as it does from the user's mouse.
-// The pointer goes back to the corner, away from the windows under test.
+// A button click queued behind the messages already waiting. Unlike a click
+// sent through the system's mouse input, which takes a trip through the X
+// server, it is handled before the next script step looks at the outcome,
+// however loaded the machine is; the button then runs its own press and
+// release, as under the user's mouse.
 void DialogHost::Click(HWND control) {
-  RECT area;
-  GetWindowRect(control, &area);
-  const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-  SendClick(centre);
+  PostMessageA(control, BM_CLICK, 0, 0);
 }
 
+// A real click: the system finds the window under the pointer. The pointer
+// goes back to the corner, away from the windows under test.
 void SendClick(POINT screen) {
   const int width = GetSystemMetrics(SM_CXSCREEN) - 1;
   const int height = GetSystemMetrics(SM_CYSCREEN) - 1;

@@ -354,9 +354,9 @@ TEST_F(FilterDialogTest, DragPansThePlainImageAndRendersOnceAfter) {
 TEST_F(FilterDialogTest, AClickInThePaneWhileIdleStillLetsTheBrightnessRender) {
   size_t mark = 0;
   host.Run({[&](DialogHost& h) {
-              PostMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-            },
-            [&](DialogHost& h) {
+              // Sent, so the state is seen before the mouse move that the
+              // capture may cause can pan the view and reset it.
+              SendMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
               EXPECT_EQ(DialogHost::PreviewState(), PreviewStop);
               mark = h.events.size();
               PostMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
