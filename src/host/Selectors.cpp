@@ -3,13 +3,12 @@
 #include "engine/SpectrumRender.h"
 #include "host/DialogSeam.h"
 #include "host/HostAlert.h"
+#include "host/HostRequest.h"
 #include "host/Module.h"
 #include "host/ScriptParameters.h"
 #include "host/TwoLevelHandle.h"
 
 namespace {
-
-constexpr int16 noPadding = 255;
 
 void ClearRequest(FilterRecord* record) {
   // Some hosts look only at right to decide that nothing more is wanted.
@@ -22,18 +21,7 @@ void ClearRequest(FilterRecord* record) {
 // in buffer coordinates, which start at the rectangle's corner.
 void RequestFilterRect(InstanceData* instance) {
   FilterRecord* record = instance->filterRecord;
-  record->inputRate = FixedOne;
-  record->maskRate = FixedOne;
-  record->outLoPlane = 0;
-  record->inLoPlane = 0;
-  record->outHiPlane = int16(record->planes - 1);
-  record->inHiPlane = record->outHiPlane;
-  record->inputPadding = noPadding;
-  record->outputPadding = noPadding;
-  record->maskPadding = noPadding;
-  record->inRect = record->filterRect;
-  record->outRect = record->inRect;
-  record->maskRect = record->inRect;
+  RequestArea(record, record->filterRect);
   const Rect& area = record->filterRect;
   instance->workRect = Rect{0, 0, int16(area.bottom - area.top), int16(area.right - area.left)};
 }

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "host/HostRequest.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"
@@ -22,19 +23,7 @@ OSErr Deliver(InstanceData* instance) {
 }
 
 void RequestWholeImage(FilterRecord* record) {
-  const Rect whole = {0, 0, record->imageSize.v, record->imageSize.h};
-  record->inRect = whole;
-  record->outRect = whole;
-  record->maskRect = whole;
-  record->inputRate = FixedOne;
-  record->maskRate = FixedOne;
-  record->outLoPlane = 0;
-  record->inLoPlane = 0;
-  record->outHiPlane = int16(record->planes - 1);
-  record->inHiPlane = record->outHiPlane;
-  record->inputPadding = 255;
-  record->outputPadding = record->inputPadding;
-  record->maskPadding = record->inputPadding;
+  RequestArea(record, Rect{0, 0, record->imageSize.v, record->imageSize.h});
 }
 
 void CentreView(InstanceData* instance) {
