@@ -35,32 +35,13 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
   return noErr;
 }
 
-int16 CurrentBrightness(const FilterRecord* record) {
-  // Read at every plane: the dialog may change it while a preview renders.
-  const Parameters* parameters = ParametersOf(record);
-  return parameters != nullptr ? parameters->brightness : DefaultBrightness;
-}
-
-OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, float* plane,
-                     float* imaginary) {
-  const int32_t w = layout.width;
-  const int32_t h = layout.height;
-  const size_t count = size_t(w) * size_t(h);
-  for (size_t k = 0; k < count; ++k) imaginary[k] = 0.0f;
-  const int status = Transform2D(instance, 1, 0, w, h, plane, imaginary);
-  if (status == TransformStopped) return userCanceledErr;
-  if (status != TransformDone) return memFullErr;
-  if (TransposePlane(h, w, plane) != 0 || TransposePlane(h, w, imaginary) != 0) return memFullErr;
-  StoreMagnitude(plane, imaginary, count, CurrentBrightness(instance->filterRecord));
-  return noErr;
-}
-
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
                             RenderBuffers* buffers) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
   for (int p = 0; p < colour; ++p) {
-    const OSErr err = TransformPlane(instance, layout, buffers->planes[p], buffers->imaginary);
+    const OSErr err = TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
+                                            buffers->imaginary);
     if (err != noErr) return err;
     if (StopRequested(instance)) return userCanceledErr;
     if (record->progressProc != nullptr) record->progressProc(p + 1, layout.planes);

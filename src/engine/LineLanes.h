@@ -1,0 +1,256 @@
+// The line transform with one line per register lane, written once over a
+// small set of vector operations (Sse2Lanes.h, Avx2Lanes.h). Every lane runs
+// exactly the scalar steps of ChirpTransform and TransformLine: the same
+// products, sums and differences in the same order, only several lines at
+// once. Butterflies of one stage are independent, so doing them in another
+// order, or two stages in one sweep over memory, changes no bit.
+// Include this only inside an anonymous namespace: each instruction set
+// needs its own copy.
+
+template <class S>
+struct LineLanes {
+  using V = typename S::V;
+  static constexpr int L = S::Lanes;
+  // Stages of butterflies within blocks of this many elements run block by
+  // block while the block stays in the first-level cache.
+  static constexpr size_t BlockSpan = 4096 / L;
+
+  struct Tables {
+    const float* twiddleRe;
+    const float* twiddleIm;
+    bool inverse;
+  };
+
+  static inline void Butterfly(V& ur, V& ui, V& xr, V& xi, V wr, V wi) {
+    const V tr = S::Add(S::Mul(wr, xr), S::Mul(wi, xi));
+    const V ti = S::Sub(S::Mul(wr, xi), S::Mul(wi, xr));
+    xr = S::Sub(ur, tr);
+    xi = S::Sub(ui, ti);
+    ur = S::Add(ur, tr);
+    ui = S::Add(ui, ti);
+  }
+
+  static inline void Twiddle(const Tables& t, size_t index, V* wr, V* wi) {
+    *wr = S::Set1(t.twiddleRe[index]);
+    const float im = t.inverse ? 0.0f - t.twiddleIm[index] : t.twiddleIm[index];
+    *wi = S::Set1(im);
+  }
+
+  // One stage h over [0, len), len a multiple of 2h.
+  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t) {
+    for (size_t g = 0; g < len; g += 2 * h) {
+      for (size_t k = 0; k < h; ++k) {
+        V wr, wi;
+        Twiddle(t, h + k, &wr, &wi);
+        float* a = re + (g + k) * L;
+        float* ai = im + (g + k) * L;
+        V ur = S::Load(a), ui = S::Load(ai);
+        V xr = S::Load(a + h * L), xi = S::Load(ai + h * L);
+        Butterfly(ur, ui, xr, xi, wr, wi);
+        S::Store(a, ur);
+        S::Store(ai, ui);
+        S::Store(a + h * L, xr);
+        S::Store(ai + h * L, xi);
+      }
+    }
+  }
+
+  // Stages h and 2h in one sweep over [0, len), len a multiple of 4h.
+  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t) {
+    const size_t q = h * L;
+    for (size_t g = 0; g < len; g += 4 * h) {
+      for (size_t k = 0; k < h; ++k) {
+        V w1r, w1i, w2r, w2i, w3r, w3i;
+        Twiddle(t, h + k, &w1r, &w1i);
+        Twiddle(t, 2 * h + k, &w2r, &w2i);
+        Twiddle(t, 3 * h + k, &w3r, &w3i);
+        float* p = re + (g + k) * L;
+        float* pi = im + (g + k) * L;
+        V ar = S::Load(p), ai = S::Load(pi);
+        V br = S::Load(p + q), bi = S::Load(pi + q);
+        V cr = S::Load(p + 2 * q), ci = S::Load(pi + 2 * q);
+        V dr = S::Load(p + 3 * q), di = S::Load(pi + 3 * q);
+        Butterfly(ar, ai, br, bi, w1r, w1i);
+        Butterfly(cr, ci, dr, di, w1r, w1i);
+        Butterfly(ar, ai, cr, ci, w2r, w2i);
+        Butterfly(br, bi, dr, di, w3r, w3i);
+        S::Store(p, ar);
+        S::Store(pi, ai);
+        S::Store(p + q, br);
+        S::Store(pi + q, bi);
+        S::Store(p + 2 * q, cr);
+        S::Store(pi + 2 * q, ci);
+        S::Store(p + 3 * q, dr);
+        S::Store(pi + 3 * q, di);
+      }
+    }
+  }
+
+  // Stages from, 2 from, ... below to, over [0, len).
+  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t) {
+    size_t h = from;
+    size_t count = 0;
+    for (size_t s = from; s < to; s *= 2) ++count;
+    if (count % 2 == 1) {
+      Radix2(re, im, len, h, t);
+      h *= 2;
+    }
+    for (; h < to; h *= 4) Radix4(re, im, len, h, t);
+  }
+
+  // The butterflies of a bit-reversed line of b elements.
+  static void Fft(float* re, float* im, size_t b, const Tables& t) {
+    if (b <= BlockSpan) {
+      Stages(re, im, b, 1, b, t);
+      return;
+    }
+    for (size_t base = 0; base < b; base += BlockSpan)
+      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t);
+    Stages(re, im, b, BlockSpan, b, t);
+  }
+
+  // Element j of every line of the group into v[0..count), lanes past the
+  // group's lines zero.
+  static void Gather(const LineGroup& g, const float* base, int32_t j, int count, V* v) {
+    if (g.lines == L && g.lineStride == 1) {
+      for (int t = 0; t < count; ++t) v[t] = S::Load(base + (j + t) * g.elementStride);
+      return;
+    }
+    if (g.lines == L && g.elementStride == 1 && count == 4) {
+      S::LoadTransposed(base + j, g.lineStride, v);
+      return;
+    }
+    for (int t = 0; t < count; ++t) {
+      float lanes[L];
+      for (int l = 0; l < L; ++l)
+        lanes[l] = l < g.lines ? base[(j + t) * g.elementStride + l * g.lineStride] : 0.0f;
+      v[t] = S::Load(lanes);
+    }
+  }
+
+  static void Scatter(const LineGroup& g, float* base, int32_t j, int count, const V* v) {
+    if (g.lines == L && g.lineStride == 1) {
+      for (int t = 0; t < count; ++t) S::Store(base + (j + t) * g.elementStride, v[t]);
+      return;
+    }
+    if (g.lines == L && g.elementStride == 1 && count == 4) {
+      S::StoreTransposed(base + j, g.lineStride, v);
+      return;
+    }
+    for (int t = 0; t < count; ++t) {
+      float lanes[L];
+      S::Store(lanes, v[t]);
+      for (int l = 0; l < g.lines; ++l) base[(j + t) * g.elementStride + l * g.lineStride] = lanes[l];
+    }
+  }
+
+  static inline V Negated(V x) { return S::Sub(S::Zero(), x); }
+
+  // Centring, chirp products and the bit-reversal permutation in one pass.
+  static void LoadChirped(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
+                          const LineGroup& g) {
+    const int32_t n = p.length;
+    const int32_t b = p.convolutionSize;
+    const int32_t* reverse = p.fft.bitReverse;
+    for (int32_t j0 = 0; j0 < n; j0 += 4) {
+      const int count = n - j0 < 4 ? n - j0 : 4;
+      V xr[4], xi[4];
+      Gather(g, g.re, j0, count, xr);
+      Gather(g, g.im, j0, count, xi);
+      for (int t = 0; t < count; ++t) {
+        const int32_t j = j0 + t;
+        if (centre && (j & 1)) {
+          xr[t] = Negated(xr[t]);
+          xi[t] = Negated(xi[t]);
+        }
+        const V cr = S::Set1(p.chirpRe[j]);
+        const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[j] : p.chirpIm[j]);
+        const size_t at = size_t(reverse[j]) * L;
+        S::Store(wr + at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)));
+        S::Store(wi + at, S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
+      }
+    }
+    for (int32_t j = n; j < b; ++j) {
+      const size_t at = size_t(reverse[j]) * L;
+      S::Store(wr + at, S::Zero());
+      S::Store(wi + at, S::Zero());
+    }
+  }
+
+  // The forward transform's 1/b scale and the kernel product of element k.
+  static inline void KernelProduct(const ChirpPlan& p, const float* wr, const float* wi, int inverse,
+                                   V scale, size_t k, V* outRe, V* outIm) {
+    const V xr = S::Mul(S::Load(wr + k * L), scale);
+    const V xi = S::Mul(S::Load(wi + k * L), scale);
+    const V kr = S::Set1(p.kernelRe[k]);
+    const V ki = S::Set1(inverse ? 0.0f - p.kernelIm[k] : p.kernelIm[k]);
+    *outRe = S::Sub(S::Mul(xr, kr), S::Mul(xi, ki));
+    *outIm = S::Add(S::Mul(xr, ki), S::Mul(xi, kr));
+  }
+
+  // Scale, kernel product and the inverse transform's permutation in one
+  // pass; the permutation is its own inverse, so pairs swap in place.
+  static void MultiplyKernel(const ChirpPlan& p, float* wr, float* wi, int inverse) {
+    const size_t b = size_t(p.convolutionSize);
+    const int32_t* reverse = p.fft.bitReverse;
+    const V scale = S::Set1(float(1.0 / p.fft.size));
+    for (size_t k = 0; k < b; ++k) {
+      const size_t r = size_t(reverse[k]);
+      if (r < k) continue;
+      V kr, ki;
+      KernelProduct(p, wr, wi, inverse, scale, k, &kr, &ki);
+      if (r != k) {
+        V rr, ri;
+        KernelProduct(p, wr, wi, inverse, scale, r, &rr, &ri);
+        S::Store(wr + k * L, rr);
+        S::Store(wi + k * L, ri);
+      }
+      S::Store(wr + r * L, kr);
+      S::Store(wi + r * L, ki);
+    }
+  }
+
+  // Chirp products, the 1/N scale and the centring back into the lines.
+  static void StoreChirped(const ChirpPlan& p, const float* wr, const float* wi, int centre,
+                           int inverse, const LineGroup& g) {
+    const int32_t m = p.outputs;
+    const V scale = S::Set1(float(1.0 / p.length));
+    for (int32_t l0 = 0; l0 < m; l0 += 4) {
+      const int count = m - l0 < 4 ? m - l0 : 4;
+      V yr[4], yi[4];
+      for (int t = 0; t < count; ++t) {
+        const int32_t l = l0 + t;
+        const V cr = S::Set1(p.chirpRe[l]);
+        const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[l] : p.chirpIm[l]);
+        const V xr = S::Load(wr + size_t(l) * L);
+        const V xi = S::Load(wi + size_t(l) * L);
+        V vr = S::Sub(S::Mul(xr, cr), S::Mul(xi, ci));
+        V vi = S::Add(S::Mul(xr, ci), S::Mul(xi, cr));
+        if (!inverse) {
+          vr = S::Mul(vr, scale);
+          vi = S::Mul(vi, scale);
+        }
+        if (centre && (l & 1)) {
+          vr = Negated(vr);
+          vi = Negated(vi);
+        }
+        yr[t] = vr;
+        yi[t] = vi;
+      }
+      Scatter(g, g.re, l0, count, yr);
+      Scatter(g, g.im, l0, count, yi);
+    }
+  }
+
+  static void Transform(const ChirpPlan& p, LanePlan* lp, int centre, int inverse,
+                        const LineGroup& g) {
+    float* wr = lp->workRe;
+    float* wi = lp->workIm;
+    const size_t b = size_t(p.convolutionSize);
+    LoadChirped(p, wr, wi, centre, inverse, g);
+    Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
+    MultiplyKernel(p, wr, wi, inverse);
+    Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, true});
+    StoreChirped(p, wr, wi, centre, inverse, g);
+  }
+};
