@@ -28,16 +28,32 @@ void FillTwiddles(const FftPlan& fft, float* twiddleRe, float* twiddleIm) {
   }
 }
 
+void FillSwaps(const FftPlan& fft, LanePlan* lanePlan) {
+  int32_t* at = lanePlan->swaps;
+  for (int32_t k = 0; k < fft.size; ++k) {
+    if (k >= fft.bitReverse[k]) continue;
+    *at++ = k;
+    *at++ = fft.bitReverse[k];
+    ++lanePlan->swapPairs;
+  }
+  for (int32_t k = 0; k < fft.size; ++k) {
+    if (k != fft.bitReverse[k]) continue;
+    *at++ = k;
+    ++lanePlan->fixedPoints;
+  }
+}
+
 }  // namespace
 
 int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   *lanePlan = LanePlan{};
   const uint64_t b = uint64_t(plan.convolutionSize);
-  // Two twiddle tables and two work blocks, each rounded to whole cache lines.
+  // Two twiddle tables, the swap list and two work blocks, each rounded to
+  // whole cache lines.
   const uint64_t lineFloats = LineAlignment / sizeof(float);
   const uint64_t tableFloats = (b + lineFloats - 1) / lineFloats * lineFloats;
   const uint64_t workFloats = b * uint64_t(lanes);
-  const uint64_t total = 2 * tableFloats + 2 * workFloats + lineFloats;
+  const uint64_t total = 3 * tableFloats + 2 * workFloats + lineFloats;
   void* block = EngineAllocate(total, sizeof(float));
   if (block == nullptr) return 2;
   float* at = Aligned(block);
@@ -45,9 +61,11 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   lanePlan->block = block;
   lanePlan->twiddleRe = at;
   lanePlan->twiddleIm = at + tableFloats;
-  lanePlan->workRe = at + 2 * tableFloats;
+  lanePlan->swaps = reinterpret_cast<int32_t*>(at + 2 * tableFloats);
+  lanePlan->workRe = at + 3 * tableFloats;
   lanePlan->workIm = lanePlan->workRe + workFloats;
   FillTwiddles(plan.fft, lanePlan->twiddleRe, lanePlan->twiddleIm);
+  FillSwaps(plan.fft, lanePlan);
   return 0;
 }
 

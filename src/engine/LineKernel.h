@@ -34,6 +34,11 @@ struct LanePlan {
   float* twiddleIm;
   float* workRe;     // b x lanes: element j of lane l at [j x lanes + l]
   float* workIm;
+  // The bit-reversal permutation as swaps: swapPairs pairs (k, r), k < r,
+  // then fixedPoints indices k = reverse(k).
+  int32_t* swaps;
+  int32_t swapPairs;
+  int32_t fixedPoints;
   void* block;       // the one allocation behind all of them
 };
 
@@ -57,6 +62,9 @@ void TransformGroupSse2(const ChirpPlan& plan, LanePlan* lanePlan, int centre, i
 void TransformGroupAvx2(const ChirpPlan& plan, LanePlan* lanePlan, int centre, int inverse,
                         const LineGroup& group);
 
+struct SampleLayout;
+// WritePlanes converting four samples at a time.
+void WritePlanesSse2(const SampleLayout& layout, const float* const* buffers, int bufferCount);
 // StoreMagnitude with SSE2 doubles.
 void StoreMagnitudeSse2(float* re, const float* im, size_t count, int brightness);
 // The transposition of a w x h plane into target, in cache-sized blocks.

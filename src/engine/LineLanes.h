@@ -13,7 +13,7 @@ struct LineLanes {
   static constexpr int L = S::Lanes;
   // Stages of butterflies within blocks of this many elements run block by
   // block while the block stays in the first-level cache.
-  static constexpr size_t BlockSpan = 4096 / L;
+  static constexpr size_t BlockSpan = 2048 / L;
 
   struct Tables {
     const float* twiddleRe;
@@ -36,77 +36,107 @@ struct LineLanes {
     *wi = S::Set1(im);
   }
 
+  static inline void Pair(float* re, float* im, size_t at, size_t h, V wr, V wi) {
+    float* a = re + at * L;
+    float* ai = im + at * L;
+    V ur = S::Load(a), ui = S::Load(ai);
+    V xr = S::Load(a + h * L), xi = S::Load(ai + h * L);
+    Butterfly(ur, ui, xr, xi, wr, wi);
+    S::Store(a, ur);
+    S::Store(ai, ui);
+    S::Store(a + h * L, xr);
+    S::Store(ai + h * L, xi);
+  }
+
   // One stage h over [0, len), len a multiple of 2h.
-  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t) {
+  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t, bool cached) {
+    V wr, wi;
+    if (cached) {
+      for (size_t k = 0; k < h; ++k) {
+        Twiddle(t, h + k, &wr, &wi);
+        for (size_t g = k; g < len; g += 2 * h) Pair(re, im, g, h, wr, wi);
+      }
+      return;
+    }
     for (size_t g = 0; g < len; g += 2 * h) {
       for (size_t k = 0; k < h; ++k) {
-        V wr, wi;
         Twiddle(t, h + k, &wr, &wi);
-        float* a = re + (g + k) * L;
-        float* ai = im + (g + k) * L;
-        V ur = S::Load(a), ui = S::Load(ai);
-        V xr = S::Load(a + h * L), xi = S::Load(ai + h * L);
-        Butterfly(ur, ui, xr, xi, wr, wi);
-        S::Store(a, ur);
-        S::Store(ai, ui);
-        S::Store(a + h * L, xr);
-        S::Store(ai + h * L, xi);
+        Pair(re, im, g + k, h, wr, wi);
       }
     }
   }
 
-  // Stages h and 2h in one sweep over [0, len), len a multiple of 4h.
-  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t) {
+  // Stages h and 2h on the four elements g + k + {0, 1, 2, 3} h.
+  static inline void Quad(float* re, float* im, size_t at, size_t h, const V* w) {
     const size_t q = h * L;
+    float* p = re + at * L;
+    float* pi = im + at * L;
+    V ar = S::Load(p), ai = S::Load(pi);
+    V br = S::Load(p + q), bi = S::Load(pi + q);
+    V cr = S::Load(p + 2 * q), ci = S::Load(pi + 2 * q);
+    V dr = S::Load(p + 3 * q), di = S::Load(pi + 3 * q);
+    Butterfly(ar, ai, br, bi, w[0], w[1]);
+    Butterfly(cr, ci, dr, di, w[0], w[1]);
+    Butterfly(ar, ai, cr, ci, w[2], w[3]);
+    Butterfly(br, bi, dr, di, w[4], w[5]);
+    S::Store(p, ar);
+    S::Store(pi, ai);
+    S::Store(p + q, br);
+    S::Store(pi + q, bi);
+    S::Store(p + 2 * q, cr);
+    S::Store(pi + 2 * q, ci);
+    S::Store(p + 3 * q, dr);
+    S::Store(pi + 3 * q, di);
+  }
+
+  static inline void QuadTwiddles(const Tables& t, size_t h, size_t k, V* w) {
+    Twiddle(t, h + k, &w[0], &w[1]);
+    Twiddle(t, 2 * h + k, &w[2], &w[3]);
+    Twiddle(t, 3 * h + k, &w[4], &w[5]);
+  }
+
+  // Stages h and 2h in one sweep over [0, len), len a multiple of 4h. Within
+  // a cached block the twiddles are the outer loop, read once per sweep;
+  // across the whole line the groups are, so that memory is read in order.
+  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t, bool cached) {
+    V w[6];
+    if (cached) {
+      for (size_t k = 0; k < h; ++k) {
+        QuadTwiddles(t, h, k, w);
+        for (size_t g = k; g < len; g += 4 * h) Quad(re, im, g, h, w);
+      }
+      return;
+    }
     for (size_t g = 0; g < len; g += 4 * h) {
       for (size_t k = 0; k < h; ++k) {
-        V w1r, w1i, w2r, w2i, w3r, w3i;
-        Twiddle(t, h + k, &w1r, &w1i);
-        Twiddle(t, 2 * h + k, &w2r, &w2i);
-        Twiddle(t, 3 * h + k, &w3r, &w3i);
-        float* p = re + (g + k) * L;
-        float* pi = im + (g + k) * L;
-        V ar = S::Load(p), ai = S::Load(pi);
-        V br = S::Load(p + q), bi = S::Load(pi + q);
-        V cr = S::Load(p + 2 * q), ci = S::Load(pi + 2 * q);
-        V dr = S::Load(p + 3 * q), di = S::Load(pi + 3 * q);
-        Butterfly(ar, ai, br, bi, w1r, w1i);
-        Butterfly(cr, ci, dr, di, w1r, w1i);
-        Butterfly(ar, ai, cr, ci, w2r, w2i);
-        Butterfly(br, bi, dr, di, w3r, w3i);
-        S::Store(p, ar);
-        S::Store(pi, ai);
-        S::Store(p + q, br);
-        S::Store(pi + q, bi);
-        S::Store(p + 2 * q, cr);
-        S::Store(pi + 2 * q, ci);
-        S::Store(p + 3 * q, dr);
-        S::Store(pi + 3 * q, di);
+        QuadTwiddles(t, h, k, w);
+        Quad(re, im, g + k, h, w);
       }
     }
   }
 
   // Stages from, 2 from, ... below to, over [0, len).
-  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t) {
+  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t,
+                     bool cached) {
     size_t h = from;
     size_t count = 0;
     for (size_t s = from; s < to; s *= 2) ++count;
     if (count % 2 == 1) {
-      Radix2(re, im, len, h, t);
+      Radix2(re, im, len, h, t, cached);
       h *= 2;
     }
-    for (; h < to; h *= 4) Radix4(re, im, len, h, t);
+    for (; h < to; h *= 4) Radix4(re, im, len, h, t, cached);
   }
 
   // The butterflies of a bit-reversed line of b elements.
   static void Fft(float* re, float* im, size_t b, const Tables& t) {
     if (b <= BlockSpan) {
-      Stages(re, im, b, 1, b, t);
+      Stages(re, im, b, 1, b, t, true);
       return;
     }
     for (size_t base = 0; base < b; base += BlockSpan)
-      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t);
-    Stages(re, im, b, BlockSpan, b, t);
+      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t, true);
+    Stages(re, im, b, BlockSpan, b, t, false);
   }
 
   // Element j of every line of the group into v[0..count), lanes past the
@@ -146,35 +176,46 @@ struct LineLanes {
 
   static inline V Negated(V x) { return S::Sub(S::Zero(), x); }
 
+  // Centred and chirped elements j0 .. j0 + count - 1, stored where the
+  // bit-reversal permutation puts them.
+  static inline void ChirpIn(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
+                             const LineGroup& g, int32_t j0, int count) {
+    V xr[4], xi[4];
+    Gather(g, g.re, j0, count, xr);
+    Gather(g, g.im, j0, count, xi);
+    for (int t = 0; t < count; ++t) {
+      const int32_t j = j0 + t;
+      if (centre && (j & 1)) {
+        xr[t] = Negated(xr[t]);
+        xi[t] = Negated(xi[t]);
+      }
+      const V cr = S::Set1(p.chirpRe[j]);
+      const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[j] : p.chirpIm[j]);
+      const size_t at = size_t(p.fft.bitReverse[j]) * L;
+      S::Store(wr + at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)));
+      S::Store(wi + at, S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
+    }
+  }
+
   // Centring, chirp products and the bit-reversal permutation in one pass.
+  // The padding is zero: every element from b/2 on lands at an odd place,
+  // which one sweep in order clears; only those below b/2 are scattered.
   static void LoadChirped(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
                           const LineGroup& g) {
     const int32_t n = p.length;
     const int32_t b = p.convolutionSize;
-    const int32_t* reverse = p.fft.bitReverse;
-    for (int32_t j0 = 0; j0 < n; j0 += 4) {
-      const int count = n - j0 < 4 ? n - j0 : 4;
-      V xr[4], xi[4];
-      Gather(g, g.re, j0, count, xr);
-      Gather(g, g.im, j0, count, xi);
-      for (int t = 0; t < count; ++t) {
-        const int32_t j = j0 + t;
-        if (centre && (j & 1)) {
-          xr[t] = Negated(xr[t]);
-          xi[t] = Negated(xi[t]);
-        }
-        const V cr = S::Set1(p.chirpRe[j]);
-        const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[j] : p.chirpIm[j]);
-        const size_t at = size_t(reverse[j]) * L;
-        S::Store(wr + at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)));
-        S::Store(wi + at, S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
-      }
-    }
-    for (int32_t j = n; j < b; ++j) {
-      const size_t at = size_t(reverse[j]) * L;
+    for (size_t at = L; at < size_t(b) * L; at += 2 * L) {
       S::Store(wr + at, S::Zero());
       S::Store(wi + at, S::Zero());
     }
+    for (int32_t j = n; j < b / 2; ++j) {
+      const size_t at = size_t(p.fft.bitReverse[j]) * L;
+      S::Store(wr + at, S::Zero());
+      S::Store(wi + at, S::Zero());
+    }
+    int32_t j0 = 0;
+    for (; j0 + 4 <= n; j0 += 4) ChirpIn(p, wr, wi, centre, inverse, g, j0, 4);
+    if (j0 < n) ChirpIn(p, wr, wi, centre, inverse, g, j0, n - j0);
   }
 
   // The forward transform's 1/b scale and the kernel product of element k.
@@ -189,57 +230,69 @@ struct LineLanes {
   }
 
   // Scale, kernel product and the inverse transform's permutation in one
-  // pass; the permutation is its own inverse, so pairs swap in place.
-  static void MultiplyKernel(const ChirpPlan& p, float* wr, float* wi, int inverse) {
-    const size_t b = size_t(p.convolutionSize);
-    const int32_t* reverse = p.fft.bitReverse;
+  // pass; the permutation is its own inverse, so pairs swap in place. The
+  // lane plan lists the pairs and the fixed points, which spares a branch
+  // that no predictor could learn.
+  static void MultiplyKernel(const ChirpPlan& p, const LanePlan& lp, float* wr, float* wi,
+                             int inverse) {
     const V scale = S::Set1(float(1.0 / p.fft.size));
-    for (size_t k = 0; k < b; ++k) {
-      const size_t r = size_t(reverse[k]);
-      if (r < k) continue;
-      V kr, ki;
+    const int32_t* pairs = lp.swaps;
+    for (int32_t i = 0; i < lp.swapPairs; ++i) {
+      const size_t k = size_t(pairs[2 * i]);
+      const size_t r = size_t(pairs[2 * i + 1]);
+      V kr, ki, rr, ri;
       KernelProduct(p, wr, wi, inverse, scale, k, &kr, &ki);
-      if (r != k) {
-        V rr, ri;
-        KernelProduct(p, wr, wi, inverse, scale, r, &rr, &ri);
-        S::Store(wr + k * L, rr);
-        S::Store(wi + k * L, ri);
-      }
+      KernelProduct(p, wr, wi, inverse, scale, r, &rr, &ri);
+      S::Store(wr + k * L, rr);
+      S::Store(wi + k * L, ri);
       S::Store(wr + r * L, kr);
       S::Store(wi + r * L, ki);
     }
+    const int32_t* fixed = pairs + 2 * lp.swapPairs;
+    for (int32_t i = 0; i < lp.fixedPoints; ++i) {
+      const size_t k = size_t(fixed[i]);
+      V kr, ki;
+      KernelProduct(p, wr, wi, inverse, scale, k, &kr, &ki);
+      S::Store(wr + k * L, kr);
+      S::Store(wi + k * L, ki);
+    }
   }
 
-  // Chirp products, the 1/N scale and the centring back into the lines.
+  // Elements l0 .. l0 + count - 1 chirped, scaled and centred back into the
+  // lines.
+  static inline void ChirpOut(const ChirpPlan& p, const float* wr, const float* wi, int centre,
+                              int inverse, const LineGroup& g, int32_t l0, int count) {
+    const V scale = S::Set1(float(1.0 / p.length));
+    V yr[4], yi[4];
+    for (int t = 0; t < count; ++t) {
+      const int32_t l = l0 + t;
+      const V cr = S::Set1(p.chirpRe[l]);
+      const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[l] : p.chirpIm[l]);
+      const V xr = S::Load(wr + size_t(l) * L);
+      const V xi = S::Load(wi + size_t(l) * L);
+      V vr = S::Sub(S::Mul(xr, cr), S::Mul(xi, ci));
+      V vi = S::Add(S::Mul(xr, ci), S::Mul(xi, cr));
+      if (!inverse) {
+        vr = S::Mul(vr, scale);
+        vi = S::Mul(vi, scale);
+      }
+      if (centre && (l & 1)) {
+        vr = Negated(vr);
+        vi = Negated(vi);
+      }
+      yr[t] = vr;
+      yi[t] = vi;
+    }
+    Scatter(g, g.re, l0, count, yr);
+    Scatter(g, g.im, l0, count, yi);
+  }
+
   static void StoreChirped(const ChirpPlan& p, const float* wr, const float* wi, int centre,
                            int inverse, const LineGroup& g) {
     const int32_t m = p.outputs;
-    const V scale = S::Set1(float(1.0 / p.length));
-    for (int32_t l0 = 0; l0 < m; l0 += 4) {
-      const int count = m - l0 < 4 ? m - l0 : 4;
-      V yr[4], yi[4];
-      for (int t = 0; t < count; ++t) {
-        const int32_t l = l0 + t;
-        const V cr = S::Set1(p.chirpRe[l]);
-        const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[l] : p.chirpIm[l]);
-        const V xr = S::Load(wr + size_t(l) * L);
-        const V xi = S::Load(wi + size_t(l) * L);
-        V vr = S::Sub(S::Mul(xr, cr), S::Mul(xi, ci));
-        V vi = S::Add(S::Mul(xr, ci), S::Mul(xi, cr));
-        if (!inverse) {
-          vr = S::Mul(vr, scale);
-          vi = S::Mul(vi, scale);
-        }
-        if (centre && (l & 1)) {
-          vr = Negated(vr);
-          vi = Negated(vi);
-        }
-        yr[t] = vr;
-        yi[t] = vi;
-      }
-      Scatter(g, g.re, l0, count, yr);
-      Scatter(g, g.im, l0, count, yi);
-    }
+    int32_t l0 = 0;
+    for (; l0 + 4 <= m; l0 += 4) ChirpOut(p, wr, wi, centre, inverse, g, l0, 4);
+    if (l0 < m) ChirpOut(p, wr, wi, centre, inverse, g, l0, m - l0);
   }
 
   static void Transform(const ChirpPlan& p, LanePlan* lp, int centre, int inverse,
@@ -249,7 +302,7 @@ struct LineLanes {
     const size_t b = size_t(p.convolutionSize);
     LoadChirped(p, wr, wi, centre, inverse, g);
     Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
-    MultiplyKernel(p, wr, wi, inverse);
+    MultiplyKernel(p, *lp, wr, wi, inverse);
     Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, true});
     StoreChirped(p, wr, wi, centre, inverse, g);
   }

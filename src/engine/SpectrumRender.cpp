@@ -1,6 +1,7 @@
 #include "engine/SpectrumRender.h"
 
 #include "engine/EngineMemory.h"
+#include "engine/LineKernel.h"
 #include "engine/RenderSteps.h"
 
 namespace {
@@ -78,7 +79,11 @@ void RenderSpectrum(InstanceData* instance) {
     ReadPlanes(layout, buffers.planes, bufferCount);
     err = TransformColourPlanes(instance, layout, &buffers);
   }
-  if (err == noErr) WritePlanes(layout, buffers.planes, bufferCount);
+  if (err == noErr && ActiveLineKernel() == LineKernel::Scalar) {
+    WritePlanes(layout, buffers.planes, bufferCount);
+  } else if (err == noErr) {
+    WritePlanesSse2(layout, buffers.planes, bufferCount);
+  }
   FreeBuffers(&buffers);
   SetResult(instance, err);
 }

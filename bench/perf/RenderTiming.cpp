@@ -1,0 +1,106 @@
+// A self-timing benchmark for builds without Google Benchmark (the 32-bit
+// plug-in under Wine): the render of one 8-bit plane under the scalar steps
+// and under each vector kernel in the same process, and the preview's
+// responsiveness, the longest stretch between two stop polls of a 4000 x 4000
+// RGB render and the time from an answered stop to the render's return.
+#include <cstdio>
+#include <cstring>
+
+#include "BenchHost.h"
+#include "BenchSizes.h"
+#include "engine/LineKernel.h"
+
+namespace {
+
+const char* KernelName(LineKernel k) {
+  return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
+}
+
+double BestRender(BenchHost& host, int runs) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const double start = Seconds();
+    if (host.Render() != noErr) std::printf("render failed\n");
+    const double time = Seconds() - start;
+    if (time < best) best = time;
+  }
+  return best;
+}
+
+void TimeSizes(int runs) {
+  std::printf("One 8-bit plane, best of %d (ms)\n%-11s %9s", runs, "size", "scalar");
+  for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
+    if (LineKernelAvailable(k)) std::printf(" %9s %8s", KernelName(k), "speed-up");
+  std::printf("\n");
+  for (BenchSize s : BenchSizes) {
+    BenchHost host(s.width, s.height, 1, plugInModeGrayScale);
+    SelectLineKernel(LineKernel::Scalar);
+    const double scalar = BestRender(host, runs);
+    std::printf("%5dx%-5d %9.1f", s.width, s.height, scalar * 1e3);
+    for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2}) {
+      if (!SelectLineKernel(k)) continue;
+      const double fast = BestRender(host, runs);
+      std::printf(" %9.1f %8.2f", fast * 1e3, scalar / fast);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+}
+
+// The longest time in which a posted stop would go unseen: between the
+// start and the first poll, between two polls, and from the last poll to
+// the return.
+void PollGaps(LineKernel kernel, BenchHost& host) {
+  SelectLineKernel(kernel);
+  host.recordPolls = true;
+  host.stopAtCall = 0;
+  const double start = Seconds();
+  host.Render();
+  const double total = Seconds() - start;
+  double worst = host.polls.empty() ? total : host.polls.front();
+  size_t worstAt = 0;
+  for (size_t i = 1; i < host.polls.size(); ++i) {
+    if (host.polls[i] - host.polls[i - 1] > worst) {
+      worst = host.polls[i] - host.polls[i - 1];
+      worstAt = i;
+    }
+  }
+  if (!host.polls.empty() && total - host.polls.back() > worst) {
+    worst = total - host.polls.back();
+    worstAt = host.polls.size();
+  }
+  std::printf("%-7s render %8.1f ms, %zu polls, longest gap %6.1f ms (before poll %zu)\n",
+              KernelName(kernel), total * 1e3, host.polls.size(), worst * 1e3, worstAt + 1);
+  // A stop answered at every tenth poll: how long the render takes to return.
+  const size_t polls = host.polls.size();
+  host.recordPolls = false;
+  double worstReturn = 0;
+  for (size_t call = 1; call <= polls; call += polls / 10 > 0 ? polls / 10 : 1) {
+    host.stopAtCall = int(call);
+    const double begin = Seconds();
+    host.Render();
+    const double returned = Seconds() - begin - host.stopSeenAt;
+    if (returned > worstReturn) worstReturn = returned;
+  }
+  host.stopAtCall = 0;
+  std::printf("%-7s from an answered stop to the return: at most %.2f ms\n", KernelName(kernel),
+              worstReturn * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
+  const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
+  const LineKernel chosen = ActiveLineKernel();
+  if (!previewOnly) TimeSizes(3);
+  if (!sizesOnly) {
+    std::printf("\nPreview: full render of a 4000 x 4000 RGB area\n");
+    BenchHost host(4000, 4000, 3, plugInModeRGBColor);
+    PollGaps(LineKernel::Scalar, host);
+    for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
+      if (LineKernelAvailable(k)) PollGaps(k, host);
+  }
+  SelectLineKernel(chosen);
+  return 0;
+}
