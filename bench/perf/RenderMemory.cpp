@@ -33,12 +33,12 @@ extern "C" void __wrap_free(void* block) {
 namespace {
 
 // The plan of a pass over lines of n samples: chirp, kernel and work blocks,
-// the FFT tables, and the lane plan (twiddles, swap list, one work line per lane).
+// the FFT tables, and the lane plan (twiddles, swap list, load order, one work line per lane).
 double PlanBytes(double n, double lanes) {
   double b = 4;
   while (b < 2 * n) b *= 2;
   const double chirp = 2 * n + 4 * b + 0.75 * b + b;
-  return 4 * (chirp + (lanes > 1 ? 3 * b + 2 * b * lanes : 0));
+  return 4 * (chirp + (lanes > 1 ? 4 * b + 2 * b * lanes : 0));
 }
 
 }  // namespace

@@ -8,6 +8,11 @@ namespace {
 // Work lines start on a cache line; the heap of a 32-bit Windows process
 // guarantees only 8 bytes.
 constexpr uintptr_t LineAlignment = 64;
+// The imaginary work line starts this many floats past a multiple of 4 KiB
+// from the real one: loads that follow stores at an address equal in the
+// low twelve bits wait for them (4K aliasing), and every butterfly reads and
+// writes both lines at the same index.
+constexpr uint64_t AliasingSkew = 48;
 
 float* Aligned(void* at) {
   const uintptr_t address = reinterpret_cast<uintptr_t>(at);
@@ -28,19 +33,65 @@ void FillTwiddles(const FftPlan& fft, float* twiddleRe, float* twiddleIm) {
   }
 }
 
+// Index k of a line of 2^m elements as (a, c, d): a the top q bits, d the
+// low q bits, c those between; reversal maps it to (rev d, rev c, rev a).
+// Taken tile by tile (one c with all a and d), the reads and the writes of
+// the permutation each stay within 2^q runs of 2^q neighbouring elements,
+// whole cache lines, instead of one element per line all over the line.
+struct TileOrder {
+  int32_t m, q;
+  int32_t Tiles() const { return int32_t(1) << (m - 2 * q); }
+  int32_t Side() const { return int32_t(1) << q; }
+  int32_t Index(int32_t a, int32_t c, int32_t d) const { return a << (m - q) | c << q | d; }
+};
+
+TileOrder TileOrderOf(int32_t size) {
+  TileOrder order{0, 0};
+  while ((int32_t(1) << order.m) < size) ++order.m;
+  order.q = order.m / 2 < 3 ? order.m / 2 : 3;
+  return order;
+}
+
 void FillSwaps(const FftPlan& fft, LanePlan* lanePlan) {
-  int32_t* at = lanePlan->swaps;
-  for (int32_t k = 0; k < fft.size; ++k) {
-    if (k >= fft.bitReverse[k]) continue;
-    *at++ = k;
-    *at++ = fft.bitReverse[k];
-    ++lanePlan->swapPairs;
+  const TileOrder t = TileOrderOf(fft.size);
+  int32_t* pairs = lanePlan->swaps;
+  int32_t fixed = fft.size;
+  for (int32_t c = 0; c < t.Tiles(); ++c) {
+    const int32_t partner = fft.bitReverse[c << t.q] >> t.q;
+    if (partner < c) continue;
+    for (int32_t a = 0; a < t.Side(); ++a) {
+      for (int32_t d = 0; d < t.Side(); ++d) {
+        const int32_t k = t.Index(a, c, d);
+        const int32_t r = fft.bitReverse[k];
+        if (k == r) {
+          lanePlan->swaps[--fixed] = k;
+        } else if (partner > c || k < r) {
+          *pairs++ = k;
+          *pairs++ = r;
+        }
+      }
+    }
   }
-  for (int32_t k = 0; k < fft.size; ++k) {
-    if (k != fft.bitReverse[k]) continue;
-    *at++ = k;
-    ++lanePlan->fixedPoints;
+  lanePlan->swapPairs = int32_t(pairs - lanePlan->swaps) / 2;
+  lanePlan->fixedPoints = fft.size - fixed;
+  // The fixed points were stored from the end down; the list wants them
+  // right after the pairs.
+  for (int32_t i = 0; i < lanePlan->fixedPoints; ++i) pairs[i] = lanePlan->swaps[fixed + i];
+}
+
+// The first elements of the groups of four below b/2 in tile order; for
+// short lines, whose tiles are narrower than four, in natural order.
+void FillLoadOrder(const FftPlan& fft, LanePlan* lanePlan) {
+  const TileOrder t = TileOrderOf(fft.size);
+  int32_t* at = lanePlan->loadOrder;
+  if (t.q < 2) {
+    for (int32_t j = 0; j < fft.size / 2; j += 4) *at++ = j;
+  } else {
+    for (int32_t c = 0; c < t.Tiles(); ++c)
+      for (int32_t a = 0; a < t.Side() / 2; ++a)
+        for (int32_t d = 0; d < t.Side(); d += 4) *at++ = t.Index(a, c, d);
   }
+  lanePlan->loadGroups = int32_t(at - lanePlan->loadOrder);
 }
 
 }  // namespace
@@ -48,12 +99,12 @@ void FillSwaps(const FftPlan& fft, LanePlan* lanePlan) {
 int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   *lanePlan = LanePlan{};
   const uint64_t b = uint64_t(plan.convolutionSize);
-  // Two twiddle tables, the swap list and two work blocks, each rounded to
-  // whole cache lines.
+  // Two twiddle tables, the swap list, the load order and two work blocks,
+  // each rounded to whole cache lines.
   const uint64_t lineFloats = LineAlignment / sizeof(float);
   const uint64_t tableFloats = (b + lineFloats - 1) / lineFloats * lineFloats;
   const uint64_t workFloats = b * uint64_t(lanes);
-  const uint64_t total = 3 * tableFloats + 2 * workFloats + lineFloats;
+  const uint64_t total = 4 * tableFloats + 2 * workFloats + AliasingSkew + lineFloats;
   void* block = EngineAllocate(total, sizeof(float));
   if (block == nullptr) return 2;
   float* at = Aligned(block);
@@ -62,10 +113,12 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   lanePlan->twiddleRe = at;
   lanePlan->twiddleIm = at + tableFloats;
   lanePlan->swaps = reinterpret_cast<int32_t*>(at + 2 * tableFloats);
-  lanePlan->workRe = at + 3 * tableFloats;
-  lanePlan->workIm = lanePlan->workRe + workFloats;
+  lanePlan->loadOrder = reinterpret_cast<int32_t*>(at + 3 * tableFloats);
+  lanePlan->workRe = at + 4 * tableFloats;
+  lanePlan->workIm = lanePlan->workRe + workFloats + AliasingSkew;
   FillTwiddles(plan.fft, lanePlan->twiddleRe, lanePlan->twiddleIm);
   FillSwaps(plan.fft, lanePlan);
+  FillLoadOrder(plan.fft, lanePlan);
   return 0;
 }
 

@@ -39,6 +39,10 @@ struct LanePlan {
   int32_t* swaps;
   int32_t swapPairs;
   int32_t fixedPoints;
+  // Where the groups of four input elements below b/2 begin, in an order
+  // that keeps the permutation's writes together.
+  int32_t* loadOrder;
+  int32_t loadGroups;
   void* block;       // the one allocation behind all of them
 };
 

@@ -14,6 +14,7 @@ struct LineLanes {
   // Stages of butterflies within blocks of this many elements run block by
   // block while the block stays in the first-level cache.
   static constexpr size_t BlockSpan = 2048 / L;
+  static_assert(BlockSpan % (64 / L) == 0, "whole chunks per block");
 
   struct Tables {
     const float* twiddleRe;
@@ -48,21 +49,13 @@ struct LineLanes {
     S::Store(ai + h * L, xi);
   }
 
-  // One stage h over [0, len), len a multiple of 2h.
-  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t, bool cached) {
+  // One stage h over [0, len), len a multiple of 2h, in cache: the twiddles
+  // are the outer loop, read once per stage.
+  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t) {
     V wr, wi;
-    if (cached) {
-      for (size_t k = 0; k < h; ++k) {
-        Twiddle(t, h + k, &wr, &wi);
-        for (size_t g = k; g < len; g += 2 * h) Pair(re, im, g, h, wr, wi);
-      }
-      return;
-    }
-    for (size_t g = 0; g < len; g += 2 * h) {
-      for (size_t k = 0; k < h; ++k) {
-        Twiddle(t, h + k, &wr, &wi);
-        Pair(re, im, g + k, h, wr, wi);
-      }
+    for (size_t k = 0; k < h; ++k) {
+      Twiddle(t, h + k, &wr, &wi);
+      for (size_t g = k; g < len; g += 2 * h) Pair(re, im, g, h, wr, wi);
     }
   }
 
@@ -95,48 +88,81 @@ struct LineLanes {
     Twiddle(t, 3 * h + k, &w[4], &w[5]);
   }
 
-  // Stages h and 2h in one sweep over [0, len), len a multiple of 4h. Within
-  // a cached block the twiddles are the outer loop, read once per sweep;
-  // across the whole line the groups are, so that memory is read in order.
-  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t, bool cached) {
+  // Stages h and 2h in one sweep over [0, len), len a multiple of 4h, in
+  // cache like Radix2.
+  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t) {
     V w[6];
-    if (cached) {
-      for (size_t k = 0; k < h; ++k) {
-        QuadTwiddles(t, h, k, w);
-        for (size_t g = k; g < len; g += 4 * h) Quad(re, im, g, h, w);
-      }
-      return;
-    }
-    for (size_t g = 0; g < len; g += 4 * h) {
-      for (size_t k = 0; k < h; ++k) {
-        QuadTwiddles(t, h, k, w);
-        Quad(re, im, g + k, h, w);
-      }
+    for (size_t k = 0; k < h; ++k) {
+      QuadTwiddles(t, h, k, w);
+      for (size_t g = k; g < len; g += 4 * h) Quad(re, im, g, h, w);
     }
   }
 
   // Stages from, 2 from, ... below to, over [0, len).
-  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t,
-                     bool cached) {
+  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t) {
     size_t h = from;
     size_t count = 0;
     for (size_t s = from; s < to; s *= 2) ++count;
     if (count % 2 == 1) {
-      Radix2(re, im, len, h, t, cached);
+      Radix2(re, im, len, h, t);
       h *= 2;
     }
-    for (; h < to; h *= 4) Radix4(re, im, len, h, t, cached);
+    for (; h < to; h *= 4) Radix4(re, im, len, h, t);
+  }
+
+  // The stages h >= BlockSpan only ever combine elements that agree modulo
+  // BlockSpan: they are b / BlockSpan point transforms over the elements
+  // c + BlockSpan t. Done for Chunk neighbouring c at a time, all of them
+  // run on a piece that stays in the first-level cache, instead of sweeping
+  // the whole line once or twice per stage.
+  static constexpr size_t Chunk = 64 / L;
+
+  static void UpperRadix2(float* re, float* im, size_t b, size_t h, size_t c0, const Tables& t) {
+    V wr, wi;
+    for (size_t g = 0; g < b; g += 2 * h) {
+      for (size_t u = 0; u < h; u += BlockSpan) {
+        for (size_t k = u + c0; k < u + c0 + Chunk; ++k) {
+          Twiddle(t, h + k, &wr, &wi);
+          Pair(re, im, g + k, h, wr, wi);
+        }
+      }
+    }
+  }
+
+  static void UpperRadix4(float* re, float* im, size_t b, size_t h, size_t c0, const Tables& t) {
+    V w[6];
+    for (size_t g = 0; g < b; g += 4 * h) {
+      for (size_t u = 0; u < h; u += BlockSpan) {
+        for (size_t k = u + c0; k < u + c0 + Chunk; ++k) {
+          QuadTwiddles(t, h, k, w);
+          Quad(re, im, g + k, h, w);
+        }
+      }
+    }
+  }
+
+  static void UpperStages(float* re, float* im, size_t b, const Tables& t) {
+    size_t count = 0;
+    for (size_t s = BlockSpan; s < b; s *= 2) ++count;
+    for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk) {
+      size_t h = BlockSpan;
+      if (count % 2 == 1) {
+        UpperRadix2(re, im, b, h, c0, t);
+        h *= 2;
+      }
+      for (; h < b; h *= 4) UpperRadix4(re, im, b, h, c0, t);
+    }
   }
 
   // The butterflies of a bit-reversed line of b elements.
   static void Fft(float* re, float* im, size_t b, const Tables& t) {
     if (b <= BlockSpan) {
-      Stages(re, im, b, 1, b, t, true);
+      Stages(re, im, b, 1, b, t);
       return;
     }
     for (size_t base = 0; base < b; base += BlockSpan)
-      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t, true);
-    Stages(re, im, b, BlockSpan, b, t, false);
+      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t);
+    UpperStages(re, im, b, t);
   }
 
   // Element j of every line of the group into v[0..count), lanes past the
@@ -176,8 +202,9 @@ struct LineLanes {
 
   static inline V Negated(V x) { return S::Sub(S::Zero(), x); }
 
-  // Centred and chirped elements j0 .. j0 + count - 1, stored where the
-  // bit-reversal permutation puts them.
+  // Centred and chirped elements j0 .. j0 + count - 1 of four, stored where
+  // the bit-reversal permutation puts them; the rest of the four, padding,
+  // become zeros there.
   static inline void ChirpIn(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
                              const LineGroup& g, int32_t j0, int count) {
     V xr[4], xi[4];
@@ -195,27 +222,33 @@ struct LineLanes {
       S::Store(wr + at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)));
       S::Store(wi + at, S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
     }
+    for (int t = count; t < 4; ++t) {
+      const size_t at = size_t(p.fft.bitReverse[j0 + t]) * L;
+      S::Store(wr + at, S::Zero());
+      S::Store(wi + at, S::Zero());
+    }
   }
 
   // Centring, chirp products and the bit-reversal permutation in one pass.
   // The padding is zero: every element from b/2 on lands at an odd place,
-  // which one sweep in order clears; only those below b/2 are scattered.
-  static void LoadChirped(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
-                          const LineGroup& g) {
+  // which one sweep in order clears; the elements below b/2 go in groups of
+  // four in the lane plan's order.
+  static void LoadChirped(const ChirpPlan& p, const LanePlan& lp, float* wr, float* wi, int centre,
+                          int inverse, const LineGroup& g) {
     const int32_t n = p.length;
     const int32_t b = p.convolutionSize;
     for (size_t at = L; at < size_t(b) * L; at += 2 * L) {
       S::Store(wr + at, S::Zero());
       S::Store(wi + at, S::Zero());
     }
-    for (int32_t j = n; j < b / 2; ++j) {
-      const size_t at = size_t(p.fft.bitReverse[j]) * L;
-      S::Store(wr + at, S::Zero());
-      S::Store(wi + at, S::Zero());
+    for (int32_t i = 0; i < lp.loadGroups; ++i) {
+      const int32_t j0 = lp.loadOrder[i];
+      if (j0 + 4 <= n) {
+        ChirpIn(p, wr, wi, centre, inverse, g, j0, 4);
+      } else {
+        ChirpIn(p, wr, wi, centre, inverse, g, j0, j0 < n ? n - j0 : 0);
+      }
     }
-    int32_t j0 = 0;
-    for (; j0 + 4 <= n; j0 += 4) ChirpIn(p, wr, wi, centre, inverse, g, j0, 4);
-    if (j0 < n) ChirpIn(p, wr, wi, centre, inverse, g, j0, n - j0);
   }
 
   // The forward transform's 1/b scale and the kernel product of element k.
@@ -300,7 +333,7 @@ struct LineLanes {
     float* wr = lp->workRe;
     float* wi = lp->workIm;
     const size_t b = size_t(p.convolutionSize);
-    LoadChirped(p, wr, wi, centre, inverse, g);
+    LoadChirped(p, *lp, wr, wi, centre, inverse, g);
     Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
     MultiplyKernel(p, *lp, wr, wi, inverse);
     Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, true});
