@@ -141,28 +141,29 @@ struct LineLanes {
     }
   }
 
-  static void UpperStages(float* re, float* im, size_t b, const Tables& t) {
+  static void UpperStages(float* re, float* im, size_t b, size_t last, const Tables& t) {
     size_t count = 0;
-    for (size_t s = BlockSpan; s < b; s *= 2) ++count;
+    for (size_t s = BlockSpan; s < last; s *= 2) ++count;
     for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk) {
       size_t h = BlockSpan;
       if (count % 2 == 1) {
         UpperRadix2(re, im, b, h, c0, t);
         h *= 2;
       }
-      for (; h < b; h *= 4) UpperRadix4(re, im, b, h, c0, t);
+      for (; h < last; h *= 4) UpperRadix4(re, im, b, h, c0, t);
     }
   }
 
-  // The butterflies of a bit-reversed line of b elements.
-  static void Fft(float* re, float* im, size_t b, const Tables& t) {
+  // The stages first <= h < last of a bit-reversed line of b elements.
+  static void Fft(float* re, float* im, size_t b, size_t first, size_t last, const Tables& t) {
     if (b <= BlockSpan) {
-      Stages(re, im, b, 1, b, t);
+      Stages(re, im, b, first, last, t);
       return;
     }
+    const size_t lowerLast = last < BlockSpan ? last : BlockSpan;
     for (size_t base = 0; base < b; base += BlockSpan)
-      Stages(re + base * L, im + base * L, BlockSpan, 1, BlockSpan, t);
-    UpperStages(re, im, b, t);
+      Stages(re + base * L, im + base * L, BlockSpan, first, lowerLast, t);
+    if (last > BlockSpan) UpperStages(re, im, b, last, t);
   }
 
   // Element j of every line of the group into v[0..count), lanes past the
@@ -202,11 +203,35 @@ struct LineLanes {
 
   static inline V Negated(V x) { return S::Sub(S::Zero(), x); }
 
+  // The first stage of the forward transform pairs every element below b/2,
+  // now at an even place, with padding (+0) at the odd place after it: its
+  // twiddled partner is the constant t below, and the pair becomes
+  // (v + t, v - t), the full butterfly's values bit for bit.
+  struct FirstStage {
+    V tr, ti;
+  };
+
+  static FirstStage FirstStageOf(const LanePlan& lp) {
+    V wr, wi;
+    Twiddle(Tables{lp.twiddleRe, lp.twiddleIm, false}, 1, &wr, &wi);
+    const V zero = S::Zero();
+    return FirstStage{S::Add(S::Mul(wr, zero), S::Mul(wi, zero)),
+                      S::Sub(S::Mul(wr, zero), S::Mul(wi, zero))};
+  }
+
+  static inline void StoreFirstStage(const FirstStage& f, float* wr, float* wi, size_t at, V re,
+                                     V im) {
+    S::Store(wr + at, S::Add(re, f.tr));
+    S::Store(wi + at, S::Add(im, f.ti));
+    S::Store(wr + at + L, S::Sub(re, f.tr));
+    S::Store(wi + at + L, S::Sub(im, f.ti));
+  }
+
   // Centred and chirped elements j0 .. j0 + count - 1 of four, stored where
-  // the bit-reversal permutation puts them; the rest of the four, padding,
-  // become zeros there.
-  static inline void ChirpIn(const ChirpPlan& p, float* wr, float* wi, int centre, int inverse,
-                             const LineGroup& g, int32_t j0, int count) {
+  // the bit-reversal permutation puts them, through the first stage; the
+  // rest of the four, padding, become zeros there.
+  static inline void ChirpIn(const ChirpPlan& p, const FirstStage& f, float* wr, float* wi,
+                             int centre, int inverse, const LineGroup& g, int32_t j0, int count) {
     V xr[4], xi[4];
     Gather(g, g.re, j0, count, xr);
     Gather(g, g.im, j0, count, xi);
@@ -219,34 +244,30 @@ struct LineLanes {
       const V cr = S::Set1(p.chirpRe[j]);
       const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[j] : p.chirpIm[j]);
       const size_t at = size_t(p.fft.bitReverse[j]) * L;
-      S::Store(wr + at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)));
-      S::Store(wi + at, S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
+      StoreFirstStage(f, wr, wi, at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)),
+                      S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
     }
-    for (int t = count; t < 4; ++t) {
+    // Short lines (b = 4) have fewer than four elements below b/2.
+    const int32_t end = p.convolutionSize / 2 - j0 < 4 ? p.convolutionSize / 2 - j0 : 4;
+    for (int t = count; t < end; ++t) {
       const size_t at = size_t(p.fft.bitReverse[j0 + t]) * L;
-      S::Store(wr + at, S::Zero());
-      S::Store(wi + at, S::Zero());
+      StoreFirstStage(f, wr, wi, at, S::Zero(), S::Zero());
     }
   }
 
-  // Centring, chirp products and the bit-reversal permutation in one pass.
-  // The padding is zero: every element from b/2 on lands at an odd place,
-  // which one sweep in order clears; the elements below b/2 go in groups of
-  // four in the lane plan's order.
+  // Centring, chirp products, the bit-reversal permutation and the first
+  // stage in one pass, over the elements below b/2 in groups of four in the
+  // lane plan's order.
   static void LoadChirped(const ChirpPlan& p, const LanePlan& lp, float* wr, float* wi, int centre,
                           int inverse, const LineGroup& g) {
     const int32_t n = p.length;
-    const int32_t b = p.convolutionSize;
-    for (size_t at = L; at < size_t(b) * L; at += 2 * L) {
-      S::Store(wr + at, S::Zero());
-      S::Store(wi + at, S::Zero());
-    }
+    const FirstStage f = FirstStageOf(lp);
     for (int32_t i = 0; i < lp.loadGroups; ++i) {
       const int32_t j0 = lp.loadOrder[i];
       if (j0 + 4 <= n) {
-        ChirpIn(p, wr, wi, centre, inverse, g, j0, 4);
+        ChirpIn(p, f, wr, wi, centre, inverse, g, j0, 4);
       } else {
-        ChirpIn(p, wr, wi, centre, inverse, g, j0, j0 < n ? n - j0 : 0);
+        ChirpIn(p, f, wr, wi, centre, inverse, g, j0, j0 < n ? n - j0 : 0);
       }
     }
   }
@@ -291,18 +312,33 @@ struct LineLanes {
     }
   }
 
-  // Elements l0 .. l0 + count - 1 chirped, scaled and centred back into the
-  // lines.
-  static inline void ChirpOut(const ChirpPlan& p, const float* wr, const float* wi, int centre,
-                              int inverse, const LineGroup& g, int32_t l0, int count) {
+  // Output l of the inverse transform's last stage, which pairs l with
+  // l + b/2; the outputs from b/2 on are never used.
+  static inline void LastStage(const ChirpPlan& p, const LanePlan& lp, const float* wr,
+                               const float* wi, size_t l, V* outRe, V* outIm) {
+    const size_t h = size_t(p.convolutionSize) / 2;
+    V twr, twi;
+    Twiddle(Tables{lp.twiddleRe, lp.twiddleIm, true}, h + l, &twr, &twi);
+    V ur = S::Load(wr + l * L), ui = S::Load(wi + l * L);
+    V xr = S::Load(wr + (l + h) * L), xi = S::Load(wi + (l + h) * L);
+    Butterfly(ur, ui, xr, xi, twr, twi);
+    *outRe = ur;
+    *outIm = ui;
+  }
+
+  // Elements l0 .. l0 + count - 1 through the last stage, chirped, scaled
+  // and centred back into the lines.
+  static inline void ChirpOut(const ChirpPlan& p, const LanePlan& lp, const float* wr,
+                              const float* wi, int centre, int inverse, const LineGroup& g,
+                              int32_t l0, int count) {
     const V scale = S::Set1(float(1.0 / p.length));
     V yr[4], yi[4];
     for (int t = 0; t < count; ++t) {
       const int32_t l = l0 + t;
       const V cr = S::Set1(p.chirpRe[l]);
       const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[l] : p.chirpIm[l]);
-      const V xr = S::Load(wr + size_t(l) * L);
-      const V xi = S::Load(wi + size_t(l) * L);
+      V xr, xi;
+      LastStage(p, lp, wr, wi, size_t(l), &xr, &xi);
       V vr = S::Sub(S::Mul(xr, cr), S::Mul(xi, ci));
       V vi = S::Add(S::Mul(xr, ci), S::Mul(xi, cr));
       if (!inverse) {
@@ -320,12 +356,12 @@ struct LineLanes {
     Scatter(g, g.im, l0, count, yi);
   }
 
-  static void StoreChirped(const ChirpPlan& p, const float* wr, const float* wi, int centre,
-                           int inverse, const LineGroup& g) {
+  static void StoreChirped(const ChirpPlan& p, const LanePlan& lp, const float* wr,
+                           const float* wi, int centre, int inverse, const LineGroup& g) {
     const int32_t m = p.outputs;
     int32_t l0 = 0;
-    for (; l0 + 4 <= m; l0 += 4) ChirpOut(p, wr, wi, centre, inverse, g, l0, 4);
-    if (l0 < m) ChirpOut(p, wr, wi, centre, inverse, g, l0, m - l0);
+    for (; l0 + 4 <= m; l0 += 4) ChirpOut(p, lp, wr, wi, centre, inverse, g, l0, 4);
+    if (l0 < m) ChirpOut(p, lp, wr, wi, centre, inverse, g, l0, m - l0);
   }
 
   static void Transform(const ChirpPlan& p, LanePlan* lp, int centre, int inverse,
@@ -333,10 +369,13 @@ struct LineLanes {
     float* wr = lp->workRe;
     float* wi = lp->workIm;
     const size_t b = size_t(p.convolutionSize);
+    // Every input lies below b/2 and every output too (N + M <= b), so the
+    // first forward stage goes into the load and the last inverse stage,
+    // for the outputs alone, into the store.
     LoadChirped(p, *lp, wr, wi, centre, inverse, g);
-    Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
+    Fft(wr, wi, b, 2, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
     MultiplyKernel(p, *lp, wr, wi, inverse);
-    Fft(wr, wi, b, Tables{lp->twiddleRe, lp->twiddleIm, true});
-    StoreChirped(p, wr, wi, centre, inverse, g);
+    Fft(wr, wi, b, 1, b / 2, Tables{lp->twiddleRe, lp->twiddleIm, true});
+    StoreChirped(p, *lp, wr, wi, centre, inverse, g);
   }
 };
