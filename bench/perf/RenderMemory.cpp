@@ -33,12 +33,14 @@ extern "C" void __wrap_free(void* block) {
 namespace {
 
 // The plan of a pass over lines of n samples: chirp, kernel and work blocks,
-// the FFT tables, and the lane plan (twiddles, swap list, load order, one work line per lane).
-double PlanBytes(double n, double lanes) {
+// the FFT tables, and the lane plan (twiddles, swap list, load order, one
+// work line per lane, and for columns the staged strip of 16).
+double PlanBytes(double n, double lanes, bool columns) {
   double b = 4;
   while (b < 2 * n) b *= 2;
   const double chirp = 2 * n + 4 * b + 0.75 * b + b;
-  return 4 * (chirp + (lanes > 1 ? 4 * b + 2 * b * lanes : 0));
+  const double strip = columns ? 2 * 16 * n : 0;
+  return 4 * (chirp + (lanes > 1 ? 4 * b + 2 * b * lanes + strip : 0));
 }
 
 }  // namespace
@@ -51,7 +53,9 @@ int main() {
   for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
     if (!SelectLineKernel(k)) continue;
     const int lanes = LanesOf(k);
-    const double plan = PlanBytes(w, k == LineKernel::Scalar ? 1 : lanes);
+    const double rowPlan = PlanBytes(w, k == LineKernel::Scalar ? 1 : lanes, false);
+    const double columnPlan = PlanBytes(h, k == LineKernel::Scalar ? 1 : lanes, k != LineKernel::Scalar);
+    const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
     liveBytes = peakBytes = 0;
     host.Render();
     std::printf("%-6s peak %.1f MB; budget plus the larger plan (%.2f MB) %.1f MB\n",

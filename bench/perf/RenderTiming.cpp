@@ -16,9 +16,13 @@ const char* KernelName(LineKernel k) {
   return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
 }
 
+// The fastest of at least `runs` renders and of as many as fit in two
+// seconds: the machine may be shared, and the minimum is the render's own
+// time.
 double BestRender(BenchHost& host, int runs) {
   double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
+  const double until = Seconds() + 2.0;
+  for (int i = 0; i < runs || Seconds() < until; ++i) {
     const double start = Seconds();
     if (host.Render() != noErr) std::printf("render failed\n");
     const double time = Seconds() - start;
@@ -28,7 +32,7 @@ double BestRender(BenchHost& host, int runs) {
 }
 
 void TimeSizes(int runs) {
-  std::printf("One 8-bit plane, best of %d (ms)\n%-11s %9s", runs, "size", "scalar");
+  std::printf("One 8-bit plane, fastest of %d or more (ms)\n%-11s %9s", runs, "size", "scalar");
   for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
     if (LineKernelAvailable(k)) std::printf(" %9s %8s", KernelName(k), "speed-up");
   std::printf("\n");

@@ -96,7 +96,7 @@ void FillLoadOrder(const FftPlan& fft, LanePlan* lanePlan) {
 
 }  // namespace
 
-int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
+int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int stripColumns) {
   *lanePlan = LanePlan{};
   const uint64_t b = uint64_t(plan.convolutionSize);
   // Two twiddle tables, the swap list, the load order and two work blocks,
@@ -104,7 +104,9 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   const uint64_t lineFloats = LineAlignment / sizeof(float);
   const uint64_t tableFloats = (b + lineFloats - 1) / lineFloats * lineFloats;
   const uint64_t workFloats = b * uint64_t(lanes);
-  const uint64_t total = 4 * tableFloats + 2 * workFloats + AliasingSkew + lineFloats;
+  const uint64_t stripFloats = uint64_t(plan.length) * uint64_t(stripColumns) + AliasingSkew;
+  const uint64_t total =
+      4 * tableFloats + 2 * workFloats + AliasingSkew + 2 * stripFloats + lineFloats;
   void* block = EngineAllocate(total, sizeof(float));
   if (block == nullptr) return 2;
   float* at = Aligned(block);
@@ -116,6 +118,10 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   lanePlan->loadOrder = reinterpret_cast<int32_t*>(at + 3 * tableFloats);
   lanePlan->workRe = at + 4 * tableFloats;
   lanePlan->workIm = lanePlan->workRe + workFloats + AliasingSkew;
+  if (stripColumns > 0) {
+    lanePlan->stripRe = lanePlan->workIm + workFloats;
+    lanePlan->stripIm = lanePlan->stripRe + stripFloats;
+  }
   FillTwiddles(plan.fft, lanePlan->twiddleRe, lanePlan->twiddleIm);
   FillSwaps(plan.fft, lanePlan);
   FillLoadOrder(plan.fft, lanePlan);

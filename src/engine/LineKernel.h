@@ -43,11 +43,16 @@ struct LanePlan {
   // that keeps the permutation's writes together.
   int32_t* loadOrder;
   int32_t loadGroups;
+  // A strip of stripColumns neighbouring columns, staged row by row; none
+  // for a pass over rows.
+  float* stripRe;
+  float* stripIm;
   void* block;       // the one allocation behind all of them
 };
 
-// 0 done; 2 out of memory (nothing to release).
-int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes);
+// 0 done; 2 out of memory (nothing to release). stripColumns: the width of
+// the column strip to stage, 0 for none.
+int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int stripColumns);
 void ReleaseLanePlan(LanePlan* lanePlan);
 
 // Up to `lanes` lines of plan.length samples: element j of line l lies at

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
 #include "engine/RenderSteps.h"
@@ -23,34 +25,83 @@ int StopPass(InstanceData* instance) {
   return TransformStopped;
 }
 
+// Columns of a plane are staged a strip at a time: a strip of sixteen
+// floats is one cache line of each row, copied whole, where the groups
+// reading their own four or eight floats of every row at a stride of a
+// whole row would bring each line in several times (and at power-of-two
+// widths all rows of a column fall into a few cache sets).
+constexpr int32_t StripColumns = 16;
+static_assert(StripColumns % 8 == 0, "whole lane groups per strip");
+
+void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
+               int32_t rows, int32_t columns) {
+  for (int32_t r = 0; r < rows; ++r)
+    std::memcpy(to + r * toStride, from + r * fromStride, size_t(columns) * sizeof(float));
+}
+
+struct Pass {
+  InstanceData* instance;
+  ChirpPlan plan;
+  LanePlan lanePlan;
+  GroupKernel run;
+  int lanes, centre, inverse;
+  bool planned;
+};
+
+// Groups first .. first + count - 1 of lines lying side by side, polling
+// before each group that starts at a poll line.
+int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
+  for (int32_t i = first; i < first + count; i += pass->lanes) {
+    if (i % StopPollInterval == 0 && StopRequested(pass->instance)) return StopPass(pass->instance);
+    if (!pass->planned) continue;
+    const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
+    const ptrdiff_t start = ptrdiff_t(i - first) * lines.lineStride;
+    pass->run(pass->plan, &pass->lanePlan, pass->centre, pass->inverse,
+              LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n});
+  }
+  return TransformDone;
+}
+
+int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
+               ptrdiff_t rowStride) {
+  float* stripRe = pass->lanePlan.stripRe;
+  float* stripIm = pass->lanePlan.stripIm;
+  for (int32_t s = 0; s < lines; s += StripColumns) {
+    const int32_t columns = lines - s < StripColumns ? lines - s : StripColumns;
+    if (!pass->planned) {
+      if (RunGroups(pass, s, columns, LineGroup{}) != TransformDone) return TransformStopped;
+      continue;
+    }
+    CopyStrip(re + s, rowStride, stripRe, StripColumns, length, columns);
+    CopyStrip(im + s, rowStride, stripIm, StripColumns, length, columns);
+    const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns};
+    if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
+    CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
+    CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
+  }
+  return TransformDone;
+}
+
 }  // namespace
 
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
                       ptrdiff_t elementStride) {
   const LineKernel kernel = ActiveLineKernel();
-  const int lanes = LanesOf(kernel);
-  const bool planned = length >= 2;
-  ChirpPlan plan{};
-  LanePlan lanePlan{};
-  if (planned && CreateChirpPlan(&plan, length, length) != 0) return TransformNoMemory;
-  if (planned && CreateLanePlan(&lanePlan, plan, lanes) != 0) {
-    ReleaseChirpPlan(&plan);
+  Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
+            inverse, length >= 2};
+  const bool columns = lineStride == 1;
+  if (pass.planned && CreateChirpPlan(&pass.plan, length, length) != 0) return TransformNoMemory;
+  if (pass.planned &&
+      CreateLanePlan(&pass.lanePlan, pass.plan, pass.lanes, columns ? StripColumns : 0) != 0) {
+    ReleaseChirpPlan(&pass.plan);
     return TransformNoMemory;
   }
-  const GroupKernel run = GroupKernelOf(kernel);
-  int status = TransformDone;
-  for (int32_t i = 0; i < lines && status == TransformDone; i += lanes) {
-    if (i % StopPollInterval == 0 && StopRequested(instance)) status = StopPass(instance);
-    if (status != TransformDone || !planned) continue;
-    const int32_t count = lines - i < lanes ? lines - i : lanes;
-    const ptrdiff_t start = ptrdiff_t(i) * lineStride;
-    run(plan, &lanePlan, centre, inverse,
-        LineGroup{re + start, im + start, elementStride, lineStride, count});
-  }
-  if (planned) {
-    ReleaseLanePlan(&lanePlan);
-    ReleaseChirpPlan(&plan);
+  const int status = columns ? RunColumns(&pass, length, lines, re, im, elementStride)
+                             : RunGroups(&pass, 0, lines, LineGroup{re, im, 1, lineStride, 0});
+  if (pass.planned) {
+    ReleaseLanePlan(&pass.lanePlan);
+    ReleaseChirpPlan(&pass.plan);
   }
   return status;
 }
