@@ -16,36 +16,42 @@ const char* KernelName(LineKernel k) {
   return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
 }
 
-// The fastest of at least `runs` renders and of as many as fit in two
-// seconds: the machine may be shared, and the minimum is the render's own
-// time.
-double BestRender(BenchHost& host, int runs) {
-  double best = 1e30;
-  const double until = Seconds() + 2.0;
-  for (int i = 0; i < runs || Seconds() < until; ++i) {
-    const double start = Seconds();
-    if (host.Render() != noErr) std::printf("render failed\n");
-    const double time = Seconds() - start;
-    if (time < best) best = time;
+double RenderTime(BenchHost& host, LineKernel kernel) {
+  SelectLineKernel(kernel);
+  const double start = Seconds();
+  if (host.Render() != noErr) std::printf("render failed\n");
+  return Seconds() - start;
+}
+
+// The fastest render of each kernel, the kernels taking turns for at least
+// `runs` rounds and three seconds: the machine may be shared, turns spread
+// its load over both alike, and the minimum is the render's own time.
+void FastestRenders(BenchHost& host, const LineKernel* kernels, int count, int runs,
+                    double* best) {
+  for (int k = 0; k < count; ++k) best[k] = 1e30;
+  const double until = Seconds() + 3.0;
+  for (int round = 0; round < runs || Seconds() < until; ++round) {
+    for (int k = 0; k < count; ++k) {
+      const double time = RenderTime(host, kernels[k]);
+      if (time < best[k]) best[k] = time;
+    }
   }
-  return best;
 }
 
 void TimeSizes(int runs) {
-  std::printf("One 8-bit plane, fastest of %d or more (ms)\n%-11s %9s", runs, "size", "scalar");
+  LineKernel kernels[3] = {LineKernel::Scalar};
+  int count = 1;
   for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
-    if (LineKernelAvailable(k)) std::printf(" %9s %8s", KernelName(k), "speed-up");
+    if (LineKernelAvailable(k)) kernels[count++] = k;
+  std::printf("One 8-bit plane, fastest of %d or more turns (ms)\n%-11s %9s", runs, "size", "scalar");
+  for (int k = 1; k < count; ++k) std::printf(" %9s %8s", KernelName(kernels[k]), "speed-up");
   std::printf("\n");
   for (BenchSize s : BenchSizes) {
     BenchHost host(s.width, s.height, 1, plugInModeGrayScale);
-    SelectLineKernel(LineKernel::Scalar);
-    const double scalar = BestRender(host, runs);
-    std::printf("%5dx%-5d %9.1f", s.width, s.height, scalar * 1e3);
-    for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2}) {
-      if (!SelectLineKernel(k)) continue;
-      const double fast = BestRender(host, runs);
-      std::printf(" %9.1f %8.2f", fast * 1e3, scalar / fast);
-    }
+    double best[3];
+    FastestRenders(host, kernels, count, runs, best);
+    std::printf("%5dx%-5d %9.1f", s.width, s.height, best[0] * 1e3);
+    for (int k = 1; k < count; ++k) std::printf(" %9.1f %8.2f", best[k] * 1e3, best[0] / best[k]);
     std::printf("\n");
     std::fflush(stdout);
   }

@@ -8,10 +8,10 @@ namespace {
 // Work lines start on a cache line; the heap of a 32-bit Windows process
 // guarantees only 8 bytes.
 constexpr uintptr_t LineAlignment = 64;
-// The imaginary work line starts this many floats past a multiple of 4 KiB
-// from the real one: loads that follow stores at an address equal in the
-// low twelve bits wait for them (4K aliasing), and every butterfly reads and
-// writes both lines at the same index.
+// The imaginary half of the staged strip starts this many floats past a
+// multiple of 4 KiB from the real half: loads that follow stores at an
+// address equal in the low twelve bits wait for them (4K aliasing), and
+// every group reads and writes both at the same index.
 constexpr uint64_t AliasingSkew = 48;
 
 float* Aligned(void* at) {
@@ -117,9 +117,11 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int str
   lanePlan->swaps = reinterpret_cast<int32_t*>(at + 2 * tableFloats);
   lanePlan->loadOrder = reinterpret_cast<int32_t*>(at + 3 * tableFloats);
   lanePlan->workRe = at + 4 * tableFloats;
-  lanePlan->workIm = lanePlan->workRe + workFloats + AliasingSkew;
+  // Element j of lane l: real part at [j x 2 lanes + l], imaginary part
+  // `lanes` floats later.
+  lanePlan->workIm = lanePlan->workRe + lanes;
   if (stripColumns > 0) {
-    lanePlan->stripRe = lanePlan->workIm + workFloats;
+    lanePlan->stripRe = lanePlan->workRe + 2 * workFloats;
     lanePlan->stripIm = lanePlan->stripRe + stripFloats;
   }
   FillTwiddles(plan.fft, lanePlan->twiddleRe, lanePlan->twiddleIm);

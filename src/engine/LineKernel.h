@@ -27,13 +27,13 @@ int LanesOf(LineKernel kernel);
 
 // The extra tables and the scratch of a vector pass: the twiddles of every
 // stage in order, and one work line per lane, interleaved so that element j
-// of all lanes fills one register.
+// of all lanes fills one register, its imaginary parts the next.
 struct LanePlan {
   int32_t lanes;
   float* twiddleRe;  // b entries: stage h (1, 2, 4, ...), index k < h at [h + k]
   float* twiddleIm;
-  float* workRe;     // b x lanes: element j of lane l at [j x lanes + l]
-  float* workIm;
+  float* workRe;     // element j of lane l at [j x 2 lanes + l]: one block of 2 b lanes floats
+  float* workIm;     // workRe + lanes: the imaginary parts beside the real ones
   // The bit-reversal permutation as swaps: swapPairs pairs (k, r), k < r,
   // then fixedPoints indices k = reverse(k).
   int32_t* swaps;

@@ -11,6 +11,9 @@ template <class S>
 struct LineLanes {
   using V = typename S::V;
   static constexpr int L = S::Lanes;
+  // Element j of the work line: its L real parts at j x W, its L imaginary
+  // parts right after, so that one address serves both.
+  static constexpr size_t W = 2 * L;
   // Stages of butterflies within blocks of this many elements run block by
   // block while the block stays in the first-level cache.
   static constexpr size_t BlockSpan = 2048 / L;
@@ -37,33 +40,33 @@ struct LineLanes {
     *wi = S::Set1(im);
   }
 
-  static inline void Pair(float* re, float* im, size_t at, size_t h, V wr, V wi) {
-    float* a = re + at * L;
-    float* ai = im + at * L;
+  static inline void Pair(float* re, size_t at, size_t h, V wr, V wi) {
+    float* a = re + at * W;
+    float* ai = a + L;  // im is re + L
     V ur = S::Load(a), ui = S::Load(ai);
-    V xr = S::Load(a + h * L), xi = S::Load(ai + h * L);
+    V xr = S::Load(a + h * W), xi = S::Load(ai + h * W);
     Butterfly(ur, ui, xr, xi, wr, wi);
     S::Store(a, ur);
     S::Store(ai, ui);
-    S::Store(a + h * L, xr);
-    S::Store(ai + h * L, xi);
+    S::Store(a + h * W, xr);
+    S::Store(ai + h * W, xi);
   }
 
   // One stage h over [0, len), len a multiple of 2h, in cache: the twiddles
   // are the outer loop, read once per stage.
-  static void Radix2(float* re, float* im, size_t len, size_t h, const Tables& t) {
+  static void Radix2(float* re, size_t len, size_t h, const Tables& t) {
     V wr, wi;
     for (size_t k = 0; k < h; ++k) {
       Twiddle(t, h + k, &wr, &wi);
-      for (size_t g = k; g < len; g += 2 * h) Pair(re, im, g, h, wr, wi);
+      for (size_t g = k; g < len; g += 2 * h) Pair(re, g, h, wr, wi);
     }
   }
 
   // Stages h and 2h on the four elements g + k + {0, 1, 2, 3} h.
-  static inline void Quad(float* re, float* im, size_t at, size_t h, const V* w) {
-    const size_t q = h * L;
-    float* p = re + at * L;
-    float* pi = im + at * L;
+  static inline void Quad(float* re, size_t at, size_t h, const V* w) {
+    const size_t q = h * W;
+    float* p = re + at * W;
+    float* pi = p + L;  // im is re + L
     V ar = S::Load(p), ai = S::Load(pi);
     V br = S::Load(p + q), bi = S::Load(pi + q);
     V cr = S::Load(p + 2 * q), ci = S::Load(pi + 2 * q);
@@ -90,24 +93,24 @@ struct LineLanes {
 
   // Stages h and 2h in one sweep over [0, len), len a multiple of 4h, in
   // cache like Radix2.
-  static void Radix4(float* re, float* im, size_t len, size_t h, const Tables& t) {
+  static void Radix4(float* re, size_t len, size_t h, const Tables& t) {
     V w[6];
     for (size_t k = 0; k < h; ++k) {
       QuadTwiddles(t, h, k, w);
-      for (size_t g = k; g < len; g += 4 * h) Quad(re, im, g, h, w);
+      for (size_t g = k; g < len; g += 4 * h) Quad(re, g, h, w);
     }
   }
 
   // Stages from, 2 from, ... below to, over [0, len).
-  static void Stages(float* re, float* im, size_t len, size_t from, size_t to, const Tables& t) {
+  static void Stages(float* re, size_t len, size_t from, size_t to, const Tables& t) {
     size_t h = from;
     size_t count = 0;
     for (size_t s = from; s < to; s *= 2) ++count;
     if (count % 2 == 1) {
-      Radix2(re, im, len, h, t);
+      Radix2(re, len, h, t);
       h *= 2;
     }
-    for (; h < to; h *= 4) Radix4(re, im, len, h, t);
+    for (; h < to; h *= 4) Radix4(re, len, h, t);
   }
 
   // The stages h >= BlockSpan only ever combine elements that agree modulo
@@ -117,53 +120,53 @@ struct LineLanes {
   // the whole line once or twice per stage.
   static constexpr size_t Chunk = 64 / L;
 
-  static void UpperRadix2(float* re, float* im, size_t b, size_t h, size_t c0, const Tables& t) {
+  static void UpperRadix2(float* re, size_t b, size_t h, size_t c0, const Tables& t) {
     V wr, wi;
     for (size_t g = 0; g < b; g += 2 * h) {
       for (size_t u = 0; u < h; u += BlockSpan) {
         for (size_t k = u + c0; k < u + c0 + Chunk; ++k) {
           Twiddle(t, h + k, &wr, &wi);
-          Pair(re, im, g + k, h, wr, wi);
+          Pair(re, g + k, h, wr, wi);
         }
       }
     }
   }
 
-  static void UpperRadix4(float* re, float* im, size_t b, size_t h, size_t c0, const Tables& t) {
+  static void UpperRadix4(float* re, size_t b, size_t h, size_t c0, const Tables& t) {
     V w[6];
     for (size_t g = 0; g < b; g += 4 * h) {
       for (size_t u = 0; u < h; u += BlockSpan) {
         for (size_t k = u + c0; k < u + c0 + Chunk; ++k) {
           QuadTwiddles(t, h, k, w);
-          Quad(re, im, g + k, h, w);
+          Quad(re, g + k, h, w);
         }
       }
     }
   }
 
-  static void UpperStages(float* re, float* im, size_t b, size_t last, const Tables& t) {
+  static void UpperStages(float* re, size_t b, size_t last, const Tables& t) {
     size_t count = 0;
     for (size_t s = BlockSpan; s < last; s *= 2) ++count;
     for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk) {
       size_t h = BlockSpan;
       if (count % 2 == 1) {
-        UpperRadix2(re, im, b, h, c0, t);
+        UpperRadix2(re, b, h, c0, t);
         h *= 2;
       }
-      for (; h < last; h *= 4) UpperRadix4(re, im, b, h, c0, t);
+      for (; h < last; h *= 4) UpperRadix4(re, b, h, c0, t);
     }
   }
 
   // The stages first <= h < last of a bit-reversed line of b elements.
-  static void Fft(float* re, float* im, size_t b, size_t first, size_t last, const Tables& t) {
+  static void Fft(float* re, size_t b, size_t first, size_t last, const Tables& t) {
     if (b <= BlockSpan) {
-      Stages(re, im, b, first, last, t);
+      Stages(re, b, first, last, t);
       return;
     }
     const size_t lowerLast = last < BlockSpan ? last : BlockSpan;
     for (size_t base = 0; base < b; base += BlockSpan)
-      Stages(re + base * L, im + base * L, BlockSpan, first, lowerLast, t);
-    if (last > BlockSpan) UpperStages(re, im, b, last, t);
+      Stages(re + base * W, BlockSpan, first, lowerLast, t);
+    if (last > BlockSpan) UpperStages(re, b, last, t);
   }
 
   // Element j of every line of the group into v[0..count), lanes past the
@@ -223,8 +226,8 @@ struct LineLanes {
                                      V im) {
     S::Store(wr + at, S::Add(re, f.tr));
     S::Store(wi + at, S::Add(im, f.ti));
-    S::Store(wr + at + L, S::Sub(re, f.tr));
-    S::Store(wi + at + L, S::Sub(im, f.ti));
+    S::Store(wr + at + W, S::Sub(re, f.tr));
+    S::Store(wi + at + W, S::Sub(im, f.ti));
   }
 
   // Centred and chirped elements j0 .. j0 + count - 1 of four, stored where
@@ -243,14 +246,14 @@ struct LineLanes {
       }
       const V cr = S::Set1(p.chirpRe[j]);
       const V ci = S::Set1(inverse ? 0.0f - p.chirpIm[j] : p.chirpIm[j]);
-      const size_t at = size_t(p.fft.bitReverse[j]) * L;
+      const size_t at = size_t(p.fft.bitReverse[j]) * W;
       StoreFirstStage(f, wr, wi, at, S::Sub(S::Mul(xr[t], cr), S::Mul(xi[t], ci)),
                       S::Add(S::Mul(xr[t], ci), S::Mul(xi[t], cr)));
     }
     // Short lines (b = 4) have fewer than four elements below b/2.
     const int32_t end = p.convolutionSize / 2 - j0 < 4 ? p.convolutionSize / 2 - j0 : 4;
     for (int t = count; t < end; ++t) {
-      const size_t at = size_t(p.fft.bitReverse[j0 + t]) * L;
+      const size_t at = size_t(p.fft.bitReverse[j0 + t]) * W;
       StoreFirstStage(f, wr, wi, at, S::Zero(), S::Zero());
     }
   }
@@ -275,8 +278,8 @@ struct LineLanes {
   // The forward transform's 1/b scale and the kernel product of element k.
   static inline void KernelProduct(const ChirpPlan& p, const float* wr, const float* wi, int inverse,
                                    V scale, size_t k, V* outRe, V* outIm) {
-    const V xr = S::Mul(S::Load(wr + k * L), scale);
-    const V xi = S::Mul(S::Load(wi + k * L), scale);
+    const V xr = S::Mul(S::Load(wr + k * W), scale);
+    const V xi = S::Mul(S::Load(wi + k * W), scale);
     const V kr = S::Set1(p.kernelRe[k]);
     const V ki = S::Set1(inverse ? 0.0f - p.kernelIm[k] : p.kernelIm[k]);
     *outRe = S::Sub(S::Mul(xr, kr), S::Mul(xi, ki));
@@ -297,18 +300,18 @@ struct LineLanes {
       V kr, ki, rr, ri;
       KernelProduct(p, wr, wi, inverse, scale, k, &kr, &ki);
       KernelProduct(p, wr, wi, inverse, scale, r, &rr, &ri);
-      S::Store(wr + k * L, rr);
-      S::Store(wi + k * L, ri);
-      S::Store(wr + r * L, kr);
-      S::Store(wi + r * L, ki);
+      S::Store(wr + k * W, rr);
+      S::Store(wi + k * W, ri);
+      S::Store(wr + r * W, kr);
+      S::Store(wi + r * W, ki);
     }
     const int32_t* fixed = pairs + 2 * lp.swapPairs;
     for (int32_t i = 0; i < lp.fixedPoints; ++i) {
       const size_t k = size_t(fixed[i]);
       V kr, ki;
       KernelProduct(p, wr, wi, inverse, scale, k, &kr, &ki);
-      S::Store(wr + k * L, kr);
-      S::Store(wi + k * L, ki);
+      S::Store(wr + k * W, kr);
+      S::Store(wi + k * W, ki);
     }
   }
 
@@ -319,8 +322,8 @@ struct LineLanes {
     const size_t h = size_t(p.convolutionSize) / 2;
     V twr, twi;
     Twiddle(Tables{lp.twiddleRe, lp.twiddleIm, true}, h + l, &twr, &twi);
-    V ur = S::Load(wr + l * L), ui = S::Load(wi + l * L);
-    V xr = S::Load(wr + (l + h) * L), xi = S::Load(wi + (l + h) * L);
+    V ur = S::Load(wr + l * W), ui = S::Load(wi + l * W);
+    V xr = S::Load(wr + (l + h) * W), xi = S::Load(wi + (l + h) * W);
     Butterfly(ur, ui, xr, xi, twr, twi);
     *outRe = ur;
     *outIm = ui;
@@ -373,9 +376,9 @@ struct LineLanes {
     // first forward stage goes into the load and the last inverse stage,
     // for the outputs alone, into the store.
     LoadChirped(p, *lp, wr, wi, centre, inverse, g);
-    Fft(wr, wi, b, 2, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
+    Fft(wr, b, 2, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
     MultiplyKernel(p, *lp, wr, wi, inverse);
-    Fft(wr, wi, b, 1, b / 2, Tables{lp->twiddleRe, lp->twiddleIm, true});
+    Fft(wr, b, 1, b / 2, Tables{lp->twiddleRe, lp->twiddleIm, true});
     StoreChirped(p, *lp, wr, wi, centre, inverse, g);
   }
 };

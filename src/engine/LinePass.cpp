@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
 #include "engine/RenderSteps.h"
@@ -35,8 +33,14 @@ static_assert(StripColumns % 8 == 0, "whole lane groups per strip");
 
 void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
                int32_t rows, int32_t columns) {
+  // A call per row would cost more than the copy.
+  if (columns == StripColumns) {
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < StripColumns; ++c) to[r * toStride + c] = from[r * fromStride + c];
+    return;
+  }
   for (int32_t r = 0; r < rows; ++r)
-    std::memcpy(to + r * toStride, from + r * fromStride, size_t(columns) * sizeof(float));
+    for (int32_t c = 0; c < columns; ++c) to[r * toStride + c] = from[r * fromStride + c];
 }
 
 struct Pass {
