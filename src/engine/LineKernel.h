@@ -72,7 +72,8 @@ void TransformGroupAvx2(const ChirpPlan& plan, LanePlan* lanePlan, int centre, i
                         const LineGroup& group);
 
 struct SampleLayout;
-// WritePlanes converting four samples at a time.
+// ReadPlanes and WritePlanes converting four samples at a time.
+void ReadPlanesSse2(const SampleLayout& layout, float* const* buffers, int bufferCount);
 void WritePlanesSse2(const SampleLayout& layout, const float* const* buffers, int bufferCount);
 // StoreMagnitude with SSE2 doubles.
 void StoreMagnitudeSse2(float* re, const float* im, size_t count, int brightness);

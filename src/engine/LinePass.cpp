@@ -1,3 +1,5 @@
+#include <xmmintrin.h>
+
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
 #include "engine/RenderSteps.h"
@@ -30,13 +32,20 @@ int StopPass(InstanceData* instance) {
 // widths all rows of a column fall into a few cache sets).
 constexpr int32_t StripColumns = 16;
 static_assert(StripColumns % 8 == 0, "whole lane groups per strip");
+constexpr int32_t StripPrefetch = 8;
 
 void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
                int32_t rows, int32_t columns) {
-  // A call per row would cost more than the copy.
+  // A call per row would cost more than the copy. The rows lie a plane's
+  // width apart, too far for the processor to fetch them ahead by itself.
   if (columns == StripColumns) {
-    for (int32_t r = 0; r < rows; ++r)
+    for (int32_t r = 0; r < rows; ++r) {
+      if (r + StripPrefetch < rows) {
+        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride + 15), _MM_HINT_T0);
+      }
       for (int32_t c = 0; c < StripColumns; ++c) to[r * toStride + c] = from[r * fromStride + c];
+    }
     return;
   }
   for (int32_t r = 0; r < rows; ++r)

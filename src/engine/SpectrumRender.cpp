@@ -75,15 +75,12 @@ void RenderSpectrum(InstanceData* instance) {
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
   RenderBuffers buffers;
   OSErr err = AllocateBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height);
+  const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
   if (err == noErr) {
-    ReadPlanes(layout, buffers.planes, bufferCount);
+    (scalar ? ReadPlanes : ReadPlanesSse2)(layout, buffers.planes, bufferCount);
     err = TransformColourPlanes(instance, layout, &buffers);
   }
-  if (err == noErr && ActiveLineKernel() == LineKernel::Scalar) {
-    WritePlanes(layout, buffers.planes, bufferCount);
-  } else if (err == noErr) {
-    WritePlanesSse2(layout, buffers.planes, bufferCount);
-  }
+  if (err == noErr) (scalar ? WritePlanes : WritePlanesSse2)(layout, buffers.planes, bufferCount);
   FreeBuffers(&buffers);
   SetResult(instance, err);
 }

@@ -142,6 +142,8 @@ const RenderShape renderShapes[] = {
     {203, 407, 4, plugInModeRGBColor}, {300, 211, 1, plugInModeGray16},
     {17, 2, 3, plugInModeRGB48},       {2, 9, 2, plugInModeGrayScale},
     {1, 12, 1, plugInModeGrayScale},   {9, 1, 3, plugInModeRGBColor},
+    // Planes past the eighth have no buffer and pass through, clamped.
+    {7, 5, 10, plugInModeGray16},
 };
 
 void ExpectSameOutcome(const RenderOutcome& a, const RenderOutcome& b, const std::string& what) {

@@ -1,4 +1,5 @@
-// WritePlanes with the conversion of four samples at a time in SSE2 doubles.
+// ReadPlanes and WritePlanes with the conversion of four samples at a time in
+// SSE2 doubles.
 // Clamping before the truncation gives SampleFromFloat's sample for every
 // float: a rounded value above the ceiling becomes the ceiling, and anything
 // below a half (NaN too, which max turns into 0) becomes 0.
@@ -57,7 +58,43 @@ void CopyThrough(const unsigned char* from, unsigned char* to, ptrdiff_t pixelBy
   }
 }
 
+int32_t SampleAt(const unsigned char* at, int bytes) {
+  if (bytes == 1) return *at;
+  uint16_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// One plane of a row into floats, sample x factor in double as ReadPlanes.
+void ReadRow(const unsigned char* at, ptrdiff_t pixelBytes, int bytes, int32_t width,
+             double factor, float* values) {
+  const __m128d f = _mm_set1_pd(factor);
+  int32_t c = 0;
+  for (; c + 4 <= width; c += 4, at += 4 * pixelBytes) {
+    const __m128i n = _mm_setr_epi32(SampleAt(at, bytes), SampleAt(at + pixelBytes, bytes),
+                                     SampleAt(at + 2 * pixelBytes, bytes),
+                                     SampleAt(at + 3 * pixelBytes, bytes));
+    const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(n), f));
+    const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(n, 8)), f));
+    _mm_storeu_ps(values + c, _mm_movelh_ps(low, high));
+  }
+  for (; c < width; ++c, at += pixelBytes) values[c] = float(SampleAt(at, bytes) * factor);
+}
+
 }  // namespace
+
+void ReadPlanesSse2(const SampleLayout& layout, float* const* buffers, int bufferCount) {
+  const int bytes = layout.bytesPerSample;
+  const double factor = bytes == 1 ? 1.0 / 255.0 : 1.0 / 32768.0;
+  const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * bytes;
+  for (int32_t r = 0; r < layout.height; ++r) {
+    const unsigned char* source = layout.inData + (layout.top + r) * layout.inRowBytes +
+                                  layout.left * layout.inColumnBytes;
+    const size_t first = size_t(r) * size_t(layout.width);
+    for (int p = 0; p < bufferCount; ++p)
+      ReadRow(source + p * bytes, pixelBytes, bytes, layout.width, factor, buffers[p] + first);
+  }
+}
 
 void WritePlanesSse2(const SampleLayout& layout, const float* const* buffers, int bufferCount) {
   const int bytes = layout.bytesPerSample;
