@@ -81,8 +81,10 @@ void PollGaps(LineKernel kernel, BenchHost& host) {
   }
   std::printf("%-7s render %8.1f ms, %zu polls, longest gap %6.1f ms (before poll %zu)\n",
               KernelName(kernel), total * 1e3, host.polls.size(), worst * 1e3, worstAt + 1);
-  // A stop answered at every tenth poll: how long the render takes to return.
+  // A stop answered at every tenth poll: how long the render takes to return
+  // (for the scalar steps, whose render is long, only the gaps).
   const size_t polls = host.polls.size();
+  if (kernel == LineKernel::Scalar) return;
   host.recordPolls = false;
   double worstReturn = 0;
   for (size_t call = 1; call <= polls; call += polls / 10 > 0 ? polls / 10 : 1) {
