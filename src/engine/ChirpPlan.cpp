@@ -1,8 +1,7 @@
 #include "engine/ChirpPlan.h"
 
-#include <cmath>
-
 #include "engine/EngineMemory.h"
+#include "engine/Trigonometry.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ void BuildChirp(ChirpPlan* plan) {
   // The running index q = j^2 mod 2N keeps every angle below 2 pi.
   int64_t q = 0;
   for (int32_t j = 0; j < n; ++j) {
-    const double angle = q * step;
-    plan->chirpRe[j] = float(std::cos(angle));
-    plan->chirpIm[j] = float(-std::sin(angle));
+    const SineCosine value = SinCos(q * step);
+    plan->chirpRe[j] = float(value.cosine);
+    plan->chirpIm[j] = float(-value.sine);
     q = (q + 2 * int64_t(j) + 1) % (2 * int64_t(n));
   }
 }

@@ -1,8 +1,7 @@
 #include "engine/FftPlan.h"
 
-#include <cmath>
-
 #include "engine/EngineMemory.h"
+#include "engine/Trigonometry.h"
 
 namespace {
 
@@ -54,8 +53,9 @@ void ButterflyStage(const FftPlan* plan, int inverse, int32_t h, float* re, floa
 void BuildSineTable(int32_t n, float* sine) {
   const double step = 2.0 * Pi / n;
   for (int32_t i = 0; i <= n / 8; ++i) {
-    sine[i] = float(std::sin(i * step));
-    sine[n / 4 - i] = float(std::cos(i * step));
+    const SineCosine value = SinCos(i * step);
+    sine[i] = float(value.sine);
+    sine[n / 4 - i] = float(value.cosine);
   }
   for (int32_t j = 0; j < n / 4; ++j) {
     sine[n / 2 - j] = sine[j];

@@ -10,7 +10,9 @@
 void RenderSpectrum(InstanceData* instance);
 
 // Transforms the rows, then the columns, of a w x h plane pair (row-major);
-// on 0 the planes are left transposed (w rows of h samples).
+// on 0 the planes are left transposed (w rows of h samples). 1: out of memory
+// for a plan or a transposition; 2: stopped, with userCanceledErr in the
+// result word. A pass over lines of one sample is the identity.
 int Transform2D(InstanceData* instance, int centre, int inverse, int w, int h, float* re, float* im);
 
 // 0: the plane now holds w rows of h floats; 1: out of memory, plane unchanged.

@@ -24,7 +24,7 @@ void SetResult(InstanceData* instance, OSErr result) {
 bool StopRequested(InstanceData* instance) {
   if (PumpPreviewMessages() != 0) return true;
   const FilterRecord* record = instance->filterRecord;
-  return record->abortProc != nullptr && record->abortProc() != 0;
+  return record != nullptr && record->abortProc != nullptr && record->abortProc() != 0;
 }
 
 void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* im) {

@@ -1,11 +1,11 @@
-// The filter dialog and the about box live in the ui library. Until it joins
-// the DLL, the start selector runs as without a dialog and the about selector
-// shows nothing; joining it means forwarding these to ShowFilterDialog
-// (ui/FilterDialog.h) and ShowAboutBox (ui/AboutBox.h).
+// The dispatch meets the ui library's modal dialogs here.
 #include "host/DialogSeam.h"
 
-bool FilterDialogAvailable() { return false; }
+#include "ui/AboutBox.h"
+#include "ui/FilterDialog.h"
 
-bool RunFilterDialog(InstanceData*) { return false; }
+bool FilterDialogAvailable() { return true; }
 
-void RunAboutBox(AboutRecord*) {}
+bool RunFilterDialog(InstanceData* instance) { return ShowFilterDialog(instance); }
+
+void RunAboutBox(AboutRecord* record) { ShowAboutBox(record); }

@@ -5,7 +5,9 @@
 #include "host/InstanceData.h"
 
 // Runs the modal filter dialog; true when the user confirmed it (result word 0).
+// A dialog that could not be created leaves userCanceledErr and gives false.
 bool ShowFilterDialog(InstanceData* instance);
+INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Centres a top-level window horizontally, one third down the desktop.
 void CentreWindow(HWND window);

@@ -129,8 +129,9 @@ TEST(ChirpPlan, ChirpFollowsTheSquaredIndex) {
   ASSERT_EQ(p.status, 0);
   for (int j = 0; j < n; ++j) {
     const double angle = 3.14159265358979323846 * double((int64_t(j) * j) % (2 * n)) / n;
-    ASSERT_EQ(p.plan.chirpRe[j], float(std::cos(angle))) << j;
-    ASSERT_EQ(p.plan.chirpIm[j], float(-std::sin(angle))) << j;
+    // Within half a float step of the double value.
+    ASSERT_NEAR(p.plan.chirpRe[j], std::cos(angle), 3e-8) << j;
+    ASSERT_NEAR(p.plan.chirpIm[j], -std::sin(angle), 3e-8) << j;
   }
 }
 

@@ -92,5 +92,7 @@ Boolean PSAPI FakeHost::Abort() {
 }
 
 void PSAPI FakeHost::Progress(int32 done, int32 total) {
-  if (current != nullptr) current->progress.emplace_back(done, total);
+  if (current == nullptr) return;
+  current->progress.emplace_back(done, total);
+  if (current->onProgress) current->onProgress(*current, done);
 }

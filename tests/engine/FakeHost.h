@@ -2,6 +2,7 @@
 // with padded rows, a parameter block, and callbacks that record their calls.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,8 @@ class FakeHost {
   int abortCalls = 0;
   int stopAtCall = 0;
   std::vector<std::pair<int, int>> progress;
+  // Runs inside progressProc, as a dialog's handlers would between planes.
+  std::function<void(FakeHost&, int done)> onProgress;
 
  private:
   int Offset(int row, int column, int plane) const;

@@ -30,6 +30,7 @@ TEST(RenderSpectrum, AgreesWithTheReferenceSpectrum) {
       {8, 6, plugInModeGray16, 3},     {11, 9, plugInModeGray16, 5},
       {19, 23, plugInModeGray16, 8},   {32, 12, plugInModeGray16, 2},
       {1, 37, plugInModeGray16, 4},    {41, 2, plugInModeGray16, 9},
+      {61, 47, plugInModeGrayScale, 20}, {101, 37, plugInModeGray16, 20},
   };
   std::mt19937 random(21);
   int samples = 0, equal = 0;
@@ -53,7 +54,7 @@ TEST(RenderSpectrum, AgreesWithTheReferenceSpectrum) {
       equal += out[k] == expected;
     }
   }
-  EXPECT_GE(equal, samples * 97 / 100) << equal << " of " << samples << " equal";
+  EXPECT_GE(equal, samples * 99 / 100) << equal << " of " << samples << " equal";
 }
 
 }  // namespace

@@ -68,6 +68,18 @@ TEST(RenderSpectrum, RgbTransformsThreePlanesAndPassesTransparencyThrough) {
   EXPECT_EQ(host.progress, progress);
 }
 
+TEST(RenderSpectrum, ReadsTheBrightnessAnewForEveryPlane) {
+  FakeHost host(4, 4, 3, plugInModeRGBColor);
+  for (int k = 0; k < 16; ++k)
+    for (int p = 0; p < 3; ++p) host.SetIn(k / 4, k % 4, p, 1);
+  host.SetBrightness(1);
+  host.onProgress = [](FakeHost& h, int done) { h.SetBrightness(int16(done + 1)); };
+  host.Render();
+  EXPECT_EQ(host.OutPlane(0), Peak(16, 10, 20));
+  EXPECT_EQ(host.OutPlane(1), Peak(16, 10, 40));
+  EXPECT_EQ(host.OutPlane(2), Peak(16, 10, 60));
+}
+
 TEST(RenderSpectrum, GrayscaleWithAnExtraPlaneTransformsOnlyTheFirst) {
   FakeHost host(4, 4, 2, plugInModeGrayScale);
   for (int k = 0; k < 16; ++k) {

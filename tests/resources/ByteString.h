@@ -24,10 +24,3 @@ inline ByteString Double(double v) {
 inline ByteString AsString(const std::vector<std::uint8_t>& bytes) {
   return ByteString(bytes.begin(), bytes.end());
 }
-
-// A four-character code as a host reads it: little-endian, first character
-// in the high byte.
-inline std::uint32_t OsType(const char (&code)[5]) {
-  return std::uint32_t(std::uint8_t(code[0])) << 24 | std::uint32_t(std::uint8_t(code[1])) << 16 |
-         std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint8_t(code[3]);
-}

@@ -36,7 +36,7 @@ class Cursor {
   // Items start on a 4-byte boundary of the template.
   void AlignToDword() { position_ = (position_ + 3) & ~std::size_t{3}; }
   void Skip(std::size_t count) {
-    if (count > bytes_.size() - position_) ok_ = false;
+    if (!ok_ || position_ > bytes_.size() || count > bytes_.size() - position_) ok_ = false;
     else position_ += count;
   }
 
@@ -85,11 +85,9 @@ DialogItem ReadItem(Cursor& in, bool extended) {
   return item;
 }
 
-}  // namespace
-
-bool ParseDialogTemplate(const std::vector<std::uint8_t>& bytes, DialogTemplate& out) {
-  Cursor in(bytes);
-  out = DialogTemplate{};
+// The dialog's own fields up to its first control; returns the control count.
+std::uint16_t ReadHeader(Cursor& in, const std::vector<std::uint8_t>& bytes, DialogTemplate& out) {
+  // An extended template starts with version 1 and the signature 0xFFFF.
   out.extended = bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF;
   if (out.extended) {
     in.Skip(4);
@@ -114,6 +112,15 @@ bool ParseDialogTemplate(const std::vector<std::uint8_t>& bytes, DialogTemplate&
     }
     out.typeface = in.String();
   }
+  return itemCount;
+}
+
+}  // namespace
+
+bool ParseDialogTemplate(const std::vector<std::uint8_t>& bytes, DialogTemplate& out) {
+  Cursor in(bytes);
+  out = DialogTemplate{};
+  std::uint16_t itemCount = ReadHeader(in, bytes, out);
   for (std::uint16_t i = 0; i < itemCount && in.ok(); ++i) out.items.push_back(ReadItem(in, out.extended));
   out.parsedSize = in.position();
   return in.ok();

@@ -1,6 +1,7 @@
 // A reader of dialog templates, classic and extended, as a test sees them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,36 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ByteString.h"
+#include "ExpectedResources.h"
 #include "ResourceModule.h"
+#include "host/PluginApi.h"
 
 namespace {
-
-// Vendor '8BIM', key, id 0, length.
-ByteString Property(const char (&reversedKey)[5], std::uint32_t length) {
-  return Text("MIB8") + Text(reversedKey) + Le32(0) + Le32(length);
-}
-
-ByteString ExpectedPropertyList() {
-  const ByteString filterCase = Text("\1\1\1\0");
-  return Le16(1) + Le32(0) + Le32(12) +
-         Property("dnik", 4) + Text("MFB8") +
-         Property("eman", 20) + Text("\x0f" "Spectravelle...") + Zeros(4) +
-         Property("gtac", 12) + Text("\x0a" "TavrokPlug") + Zeros(1) +
-         Property("srev", 4) + Le32(0x00040000) +
-         Property("68xw", 12) + Text("PluginMain\0") + Zeros(1) +
-         Property("mtsh", 40) + Le32(0) + Text("25qv") + Text("25qv") + Le16(16000) +
-             Padded("tavrok Spectravelle", 20) + Zeros(6) +
-         Property("edom", 4) + Text("\x50\0\0\0") +
-         Property("lbne", 68) +
-             Text("in (PSHOP_ImageMode,GrayScaleMode,RGBMode,Gray16Mode,RGB48Mode)\0") + Zeros(4) +
-         Property("icif", 28) + filterCase + filterCase + filterCase + filterCase + filterCase +
-             filterCase + filterCase +
-         Property("TLFa", 68) + Le32(1) + Le32(0) + Le32(0) + Le32(0x40) + Le32(1) +
-             Padded("Spectravelle", 48) +
-         Property("RAPa", 100) + Padded("Brightness", 32) + Le32(0) + Le32(2) + Le32(2) +
-             Double(1.0) + Double(100.0) + Double(1.0) + Double(100.0) + Le32(10) + Le32(2) + Zeros(16) +
-         Property("OLGe", 4) + Le32(0x00385FFC);
-}
 
 std::uint32_t ReadLe32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
@@ -54,15 +29,15 @@ TEST_F(PropertyListTest, BytesAreExactlyTheTwelveProperties) {
 }
 
 TEST_F(PropertyListTest, WalkFromOffsetTenEndsExactlyAtTheEnd) {
-  const std::uint32_t keys[] = {OsType("kind"), OsType("name"), OsType("catg"), OsType("vers"),
-                                OsType("wx86"), OsType("hstm"), OsType("mode"), OsType("enbl"),
-                                OsType("fici"), OsType("aFLT"), OsType("aPAR"), OsType("eGLO")};
+  const std::uint32_t keys[] = {FourCharCode("kind"), FourCharCode("name"), FourCharCode("catg"), FourCharCode("vers"),
+                                FourCharCode("wx86"), FourCharCode("hstm"), FourCharCode("mode"), FourCharCode("enbl"),
+                                FourCharCode("fici"), FourCharCode("aFLT"), FourCharCode("aPAR"), FourCharCode("eGLO")};
   ASSERT_GE(bytes_.size(), 10u);
   ASSERT_EQ(ReadLe32(bytes_, 6), 12u);
   std::size_t offset = 10;
   for (std::uint32_t key : keys) {
     ASSERT_LE(offset + 16, bytes_.size());
-    EXPECT_EQ(ReadLe32(bytes_, offset), OsType("8BIM"));
+    EXPECT_EQ(ReadLe32(bytes_, offset), FourCharCode("8BIM"));
     EXPECT_EQ(ReadLe32(bytes_, offset + 4), key);
     EXPECT_EQ(ReadLe32(bytes_, offset + 8), 0u);
     std::uint32_t length = ReadLe32(bytes_, offset + 12);

@@ -27,6 +27,5 @@ class ResourceModule {
   HMODULE module_ = nullptr;
 };
 
-// The module under test: the plug-in, or the stand-in DLL that carries the
-// same resource object.
+// The built plug-in, Spectravelle.8bf.
 const char* ModuleUnderTest();

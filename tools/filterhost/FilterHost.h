@@ -40,6 +40,10 @@ struct FilterHost {
 FilterHost* CurrentHost();
 void SetCurrentHost(FilterHost* host);
 
+// The image mode and the filter case that the record gives for an image.
+int16 ImageModeOf(const Image& image);
+int16 FilterCaseOf(const HostSettings& settings, const Image& image);
+
 // Fills the record for a run on host.source as a real host would; keeps
 // what the record held between runs (the parameter block).
 void PrepareRecord(FilterHost& host);

@@ -17,8 +17,10 @@ constexpr int maxContinueCalls = 1 << 20;
 bool Call(FilterSession& session, int16 selector, RunOutcome& outcome) {
   int16 result = 0;
   session.plugin.entry(selector, &session.host.record, &session.data, &result);
-  if (session.verbose)
+  if (session.verbose) {
+    FinishProgress();
     std::fprintf(stderr, "filterhost: %s -> %d\n", SelectorName(selector), int(result));
+  }
   outcome.selector = selector;
   outcome.result = result;
   outcome.interrupted = Interrupted();

@@ -20,7 +20,14 @@ std::set<Handle>& LiveHandles() {
 HandleBlock* BlockOf(Handle handle) { return reinterpret_cast<HandleBlock*>(handle); }
 
 Handle PSAPI HostNew(int32 size) { return NewHostHandle(nullptr, size); }
-void PSAPI HostDispose(Handle handle) { DisposeHostHandle(handle); }
+int strayDisposals = 0;
+
+// A plug-in that hands back a handle this suite never made (or made and
+// already took back) has lost track of its handles; the host says so.
+void PSAPI HostDispose(Handle handle) {
+  if (handle != nullptr && !IsHostHandle(handle)) ++strayDisposals;
+  DisposeHostHandle(handle);
+}
 int32 PSAPI HostGetSize(Handle handle) { return HostHandleSize(handle); }
 
 OSErr PSAPI HostSetSize(Handle handle, int32 size) {
@@ -81,7 +88,7 @@ void DisposeHostHandle(Handle handle) {
   std::free(BlockOf(handle));
 }
 
-int LiveHostHandles() { return int(LiveHandles().size()); }
+int StrayDisposals() { return strayDisposals; }
 
 void DisposeAllHostHandles() {
   while (!LiveHandles().empty()) DisposeHostHandle(*LiveHandles().begin());

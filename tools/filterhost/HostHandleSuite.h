@@ -13,7 +13,7 @@ Handle NewHostHandle(const void* data, int32 size);
 bool IsHostHandle(Handle handle);
 int32 HostHandleSize(Handle handle);
 void DisposeHostHandle(Handle handle);
-// Handles still alive, for the report at the end of a run.
-int LiveHostHandles();
+// Handles the plug-in disposed of that this suite did not hold.
+int StrayDisposals();
 // Disposes of every handle still alive.
 void DisposeAllHostHandles();

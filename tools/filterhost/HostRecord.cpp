@@ -1,5 +1,7 @@
 // The FilterRecord as a host fills it before each run.
 #include "FilterHost.h"
+
+#include "DisplayPixels.h"
 #include "HostCallbacks.h"
 #include "HostDescriptors.h"
 #include "HostHandleSuite.h"
@@ -7,18 +9,6 @@
 namespace {
 
 FilterHost* current = nullptr;
-
-int16 ImageMode(const Image& image) {
-  if (image.bitDepth == 16) return image.colourPlanes == 3 ? plugInModeRGB48 : plugInModeGray16;
-  return image.colourPlanes == 3 ? plugInModeRGBColor : plugInModeGrayScale;
-}
-
-// 1/2: flat image without/with selection; 4/5: editable transparency.
-int16 FilterCase(const FilterHost& host) {
-  bool selection = host.settings.useRect || !host.settings.mask.empty();
-  if (host.source.hasAlpha) return selection ? 5 : 4;
-  return selection ? 2 : 1;
-}
 
 void SetLayerPlanes(FilterRecord& r, int16 colour, int16 alpha) {
   r.inLayerPlanes = r.outLayerPlanes = r.absLayerPlanes = colour;
@@ -36,12 +26,12 @@ void SetGeometry(FilterHost& host) {
   r.planes = int16(image.Planes());
   r.filterRect = host.settings.useRect ? host.settings.filterRect
                                        : Rect{0, 0, int16(image.height), int16(image.width)};
-  r.imageMode = ImageMode(image);
+  r.imageMode = ImageModeOf(image);
   r.depth = image.bitDepth;
   r.imageHRes = r.imageVRes = 72 * FixedOne;
   r.haveMask = !host.settings.mask.empty();
   r.autoMask = r.haveMask;  // this host blends the result through the mask itself
-  r.filterCase = FilterCase(host);
+  r.filterCase = FilterCaseOf(host.settings, image);
   SetLayerPlanes(r, int16(image.colourPlanes), int16(image.hasAlpha ? 1 : 0));
   // Many hosts leave the column strides at 0: pixels interleaved.
   r.inColumnBytes = r.outColumnBytes = 0;
@@ -72,6 +62,18 @@ void SetScripting(FilterHost& host) {
 
 }  // namespace
 
+int16 ImageModeOf(const Image& image) {
+  if (image.bitDepth == 16) return image.colourPlanes == 3 ? plugInModeRGB48 : plugInModeGray16;
+  return image.colourPlanes == 3 ? plugInModeRGBColor : plugInModeGrayScale;
+}
+
+// 1/2: flat image without/with selection; 4/5: editable transparency.
+int16 FilterCaseOf(const HostSettings& settings, const Image& image) {
+  bool selection = settings.useRect || !settings.mask.empty();
+  if (image.hasAlpha) return selection ? 5 : 4;
+  return selection ? 2 : 1;
+}
+
 FilterHost* CurrentHost() { return current; }
 void SetCurrentHost(FilterHost* host) { current = host; }
 
@@ -91,9 +93,7 @@ void PrepareRecord(FilterHost& host) {
   r.supportsPadding = true;
   r.dummyPlaneValue = -1;
   r.errorString = &host.errorString;
-  // displayPixels, which the filter dialog draws with, comes with the host's
-  // --dialog support.
-  r.displayPixels = nullptr;
+  r.displayPixels = HostDisplayPixels;
   SetGeometry(host);
   SetColours(r);
   SetScripting(host);

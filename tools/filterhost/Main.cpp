@@ -9,6 +9,8 @@
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
 #include "Options.h"
+#include "PluginLoader.h"
+#include "PluginScan.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
 #include "host/TwoLevelHandle.h"
@@ -45,6 +47,27 @@ int RunAll(FilterSession& session, const Options& options) {
   return exitDone;
 }
 
+// The about selector, with the host window as the box's owner.
+int ShowAbout(const Options& options, const PluginProperties& properties) {
+  LoadedPlugin plugin;
+  std::string error;
+  if (!LoadPlugin(options.plugin, properties.entryPoint, plugin, error))
+    return Fail(error, exitPluginFailed);
+  RegisterCommonControls();
+  PlatformData platform{options.window ? CreateOwnerWindow() : 0};
+  AboutRecord about{};
+  about.platformData = &platform;
+  intptr_t data = 0;
+  int16 result = 0;
+  plugin.entry(filterSelectorAbout, &about, &data, &result);
+  UnloadPlugin(plugin);
+  DestroyOwnerWindow(platform.hwnd);
+  if (result != noErr)
+    return Fail("the plug-in reported " + std::to_string(result) + " at the about selector",
+                exitPluginFailed);
+  return exitDone;
+}
+
 void ReleaseParameters(FilterSession& session) {
   Handle parameters = session.host.record.parameters;
   if (IsHostHandle(parameters)) DisposeHostHandle(parameters);
@@ -65,18 +88,33 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return exitDone;
   }
+  // As a host does when it scans its plug-in folder: the property list
+  // decides whether and how the plug-in is offered, before any code runs.
+  PluginProperties properties;
+  if (!ScanPlugin(options.plugin, properties, error)) return Fail(error, exitPluginFailed);
+  if (options.info) {
+    PrintPluginInfo(options.plugin, properties, stdout);
+    return exitDone;
+  }
+  if (options.about) return ShowAbout(options, properties);
   FilterSession session;
   session.verbose = options.verbose;
   if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
+  if (!CheckImageEnabled(properties, session.host.settings, session.host.result, error))
+    return Fail(error, exitBadInput);
   InstallInterruptHandler();
   SetProgressVisible(!options.quiet);
   RegisterCommonControls();
   if (options.window) session.host.settings.window = CreateOwnerWindow();
-  if (!LoadPlugin(options.plugin, session.plugin, error)) return Fail(error, exitPluginFailed);
+  if (!LoadPlugin(options.plugin, properties.entryPoint, session.plugin, error))
+    return Fail(error, exitPluginFailed);
   int code = RunAll(session, options);
   if (code == exitDone && !WriteResult(options.output, session.host.result, error))
     code = Fail(error, exitBadInput);
   if (code == exitDone) std::printf("filterhost: wrote %s\n", options.output.c_str());
+  if (StrayDisposals() > 0)
+    std::fprintf(stderr, "filterhost: warning: the plug-in disposed of %d handles that this host did not hold\n",
+                 StrayDisposals());
   ReleaseParameters(session);
   UnloadPlugin(session.plugin);
   DisposeAllHostHandles();

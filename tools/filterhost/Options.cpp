@@ -8,6 +8,8 @@
 
 const char* const usageText =
     "usage: filterhost [options] PLUGIN.8bf INPUT.png OUTPUT.png\n"
+    "       filterhost --info PLUGIN.8bf\n"
+    "       filterhost --about PLUGIN.8bf\n"
     "Runs a filter plug-in on a PNG image (gray or RGB, 8 or 16 bits, with or\n"
     "without alpha) the way an image editor would, and writes the result.\n"
     "  --rect TOP,LEFT,BOTTOM,RIGHT  filter only this rectangle (bottom, right exclusive)\n"
@@ -15,10 +17,12 @@ const char* const usageText =
     "  --brightness N                play a scripting descriptor with Amnt = N\n"
     "  --repeat N                    run the filter N times, keeping its parameters\n"
     "  --dialog                      ask for the dialog (parameters selector first)\n"
+    "  --about                       show the plug-in's about box\n"
     "  --no-handle-suite             offer the plug-in no handle suite\n"
     "  --no-window                   offer the plug-in no owner window\n"
     "  --quiet                       no progress bar\n"
     "  --verbose                     name every selector call and its result\n"
+    "  --info                        print what the plug-in's property list declares\n"
     "Ctrl+C stops a run; the output is then not written.\n";
 
 namespace {
@@ -73,11 +77,13 @@ bool ParseValued(const std::string& name, const char* value, Options& o, std::st
 
 bool ParseFlag(const std::string& name, Options& o) {
   if (name == "--dialog") o.dialog = true;
+  else if (name == "--about") o.about = true;
   else if (name == "--no-handle-suite") o.handleSuite = false;
   else if (name == "--no-window") o.window = false;
   else if (name == "--quiet") o.quiet = true;
   else if (name == "--verbose") o.verbose = true;
   else if (name == "--help" || name == "-h") o.help = true;
+  else if (name == "--info") o.info = true;
   else return false;
   return true;
 }
@@ -104,6 +110,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.help) return true;
+  if (o.info || o.about) {
+    if (files.size() != 1) {
+      error = std::string(o.info ? "--info" : "--about") + " wants one file: PLUGIN.8bf";
+      return false;
+    }
+    o.plugin = files[0];
+    return true;
+  }
   if (files.size() != 3) {
     error = "wants three files: PLUGIN.8bf INPUT.png OUTPUT.png";
     return false;

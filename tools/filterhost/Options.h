@@ -14,11 +14,13 @@ struct Options {
   int32 brightness = 0;
   int repeat = 1;
   bool dialog = false;
+  bool about = false;  // show the about box only; the one file is the plug-in
   bool handleSuite = true;
   bool window = true;
   bool quiet = false;
   bool verbose = false;
   bool help = false;
+  bool info = false;  // --info: describe the plug-in, run nothing
 };
 
 // False with a message in error for a command line that makes no sense.

@@ -1,21 +1,7 @@
 #include "PluginLoader.h"
 
-namespace {
-
-// Real hosts read the entry point's name from the 'wx86' property of the
-// plug-in's PIPL resource; until this host does, it trusts the export name
-// that every plug-in of ours carries. The PIPL lookup belongs here.
-PluginEntry FindEntryPoint(HMODULE module) {
-  return reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(module, "PluginMain")));
-}
-
-}  // namespace
-
-bool LoadPlugin(const std::string& path, LoadedPlugin& plugin, std::string& error) {
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    error = "cannot find the plug-in " + path;
-    return false;
-  }
+bool LoadPlugin(const std::string& path, const std::string& entryPoint, LoadedPlugin& plugin,
+                std::string& error) {
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   plugin.module = LoadLibraryA(path.c_str());
   SetErrorMode(oldMode);
@@ -24,10 +10,11 @@ bool LoadPlugin(const std::string& path, LoadedPlugin& plugin, std::string& erro
             std::to_string(GetLastError()) + ")";
     return false;
   }
-  plugin.entry = FindEntryPoint(plugin.module);
+  plugin.entry = reinterpret_cast<PluginEntry>(
+      reinterpret_cast<void*>(GetProcAddress(plugin.module, entryPoint.c_str())));
   if (plugin.entry == nullptr) {
     UnloadPlugin(plugin);
-    error = path + " is not a filter plug-in: it has no entry point PluginMain";
+    error = path + " does not export " + entryPoint + ", the entry point its property list names";
     return false;
   }
   return true;

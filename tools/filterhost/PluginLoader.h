@@ -14,6 +14,8 @@ struct LoadedPlugin {
   PluginEntry entry = nullptr;
 };
 
-// False with a message in error when the file is no filter plug-in.
-bool LoadPlugin(const std::string& path, LoadedPlugin& plugin, std::string& error);
+// Loads the plug-in and finds the entry point that its property list names
+// (see ScanPlugin); false with a message in error when either fails.
+bool LoadPlugin(const std::string& path, const std::string& entryPoint, LoadedPlugin& plugin,
+                std::string& error);
 void UnloadPlugin(LoadedPlugin& plugin);

@@ -39,7 +39,7 @@ bool WriteChunk(FILE* file, const char type[5], const uint8_t* data, uint32_t si
   std::memcpy(header + 4, type, 4);
   uint8_t trailer[4];
   PutBigEndian32(trailer, Crc32(data, size, Crc32(header + 4, 4)) ^ 0xFFFFFFFFu);
-  return std::fwrite(header, 1, 8, file) == 8 && std::fwrite(data, 1, size, file) == size &&
+  return std::fwrite(header, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
          std::fwrite(trailer, 1, 4, file) == 4;
 }
 

@@ -1,0 +1,14 @@
+// Helpers for writing property lists and terminology as resource data.
+#ifndef SPECTRAVELLE_PROPERTY_MACROS_H
+#define SPECTRAVELLE_PROPERTY_MACROS_H
+
+// A four-character code is a 32-bit integer with its first character in the
+// high byte; stored little-endian, the characters lie in reverse order, so
+// OSTYPE(k,i,n,d) emits the bytes "dnik".
+#define OSTYPE(a, b, c, d) #d #c #b #a
+
+// A property's header: vendor '8BIM', key, id 0, data length; the data
+// follows.
+#define PROPERTY(k1, k2, k3, k4, length) OSTYPE(8,B,I,M), OSTYPE(k1,k2,k3,k4), 0L, length
+
+#endif

@@ -1,0 +1,78 @@
+#include "ui/BrightnessControls.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "resources/ResourceIds.h"
+#include "ui/PreviewPane.h"
+
+namespace {
+
+HWND Trackbar(HWND dialog) { return GetDlgItem(dialog, IDC_BRIGHTNESS_SLIDER); }
+
+int TrackbarMinimum(HWND dialog) {
+  return static_cast<int>(SendMessageA(Trackbar(dialog), TBM_GETRANGEMIN, 0, 0));
+}
+
+int TrackbarMaximum(HWND dialog) {
+  return static_cast<int>(SendMessageA(Trackbar(dialog), TBM_GETRANGEMAX, 0, 0));
+}
+
+int ClampToRange(HWND dialog, int value) {
+  const int minimum = TrackbarMinimum(dialog);
+  const int maximum = TrackbarMaximum(dialog);
+  return value < minimum ? minimum : value > maximum ? maximum : value;
+}
+
+void WriteNumber(HWND dialog, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, text);
+}
+
+}  // namespace
+
+void SetBrightnessRange(HWND dialog) {
+  SendMessageA(Trackbar(dialog), TBM_SETRANGEMIN, TRUE, 1);
+  SendMessageA(Trackbar(dialog), TBM_SETRANGEMAX, TRUE, 100);
+}
+
+void ShowInitialBrightness(HWND dialog, Parameters* parameters) {
+  HWND trackbar = Trackbar(dialog);
+  SendMessageA(trackbar, TBM_SETPOS, TRUE, parameters->brightness);
+  // The control pulls a stored value outside its range into it.
+  parameters->brightness = static_cast<int16>(SendMessageA(trackbar, TBM_GETPOS, 0, 0));
+  WriteNumber(dialog, parameters->brightness);
+  SendDlgItemMessageA(dialog, IDC_BRIGHTNESS_EDIT, EM_SETSEL, 0, -1);
+}
+
+bool BrightnessEditChanged(HWND dialog, Parameters* parameters) {
+  // Whatever is typed or pasted, only the first characters are looked at.
+  char text[BrightnessTextLength + 1] = {};
+  GetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, text, sizeof text);
+  const long value = std::strtol(text, nullptr, 10);
+  if (value < TrackbarMinimum(dialog) || value > TrackbarMaximum(dialog) ||
+      value == parameters->brightness)
+    return false;
+  const int taken = ClampToRange(dialog, static_cast<int>(value));
+  SendMessageA(Trackbar(dialog), TBM_SETPOS, TRUE, taken);
+  parameters->brightness = static_cast<int16>(taken);
+  RequestFullRender(dialog);
+  return true;
+}
+
+bool BrightnessTrackbarMoved(HWND dialog, HWND sender, Parameters* parameters) {
+  if (sender == nullptr || GetDlgCtrlID(sender) != IDC_BRIGHTNESS_SLIDER) return false;
+  const int16 position = static_cast<int16>(SendMessageA(sender, TBM_GETPOS, 0, 0));
+  if (position == parameters->brightness) return false;
+  const int taken = ClampToRange(dialog, position);
+  // Setting the text notifies the dialog at once; that path stores the value
+  // and asks for the render.
+  WriteNumber(dialog, taken);
+  const LRESULT length = SendDlgItemMessageA(dialog, IDC_BRIGHTNESS_EDIT, WM_GETTEXTLENGTH, 0, 0);
+  SendDlgItemMessageA(dialog, IDC_BRIGHTNESS_EDIT, EM_SETSEL, length, length);
+  parameters->brightness = static_cast<int16>(taken);
+  return true;
+}

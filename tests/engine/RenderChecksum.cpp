@@ -1,0 +1,128 @@
+// Prints checksums of fixed transforms and renders, one line per case, so that
+// the native and the Windows builds can be compared bit for bit.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "FakeHost.h"
+#include "engine/ChirpPlan.h"
+#include "engine/RenderSteps.h"
+#include "engine/SpectrumRender.h"
+
+namespace {
+
+// Deterministic on every platform, unlike the standard distributions.
+struct Lcg {
+  uint32_t state;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+};
+
+struct Fnv {
+  uint64_t hash = 1469598103934665603ull;
+  void Add(const void* data, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  }
+};
+
+void Print(const char* name, int a, int b, const Fnv& fnv) {
+  std::printf("%s %d %d %016llx\n", name, a, b, static_cast<unsigned long long>(fnv.hash));
+}
+
+void ChecksumLines() {
+  static const int lengths[] = {2, 3, 5, 8, 17, 64, 100, 257, 1000, 4001, 32767};
+  for (int n : lengths) {
+    ChirpPlan plan{};
+    if (CreateChirpPlan(&plan, n, n) != 0) return;
+    Lcg lcg{uint32_t(n)};
+    std::vector<float> re(n), im(n);
+    for (int j = 0; j < n; ++j) {
+      re[j] = float(lcg.Next() % 65536) / 65536.0f - 0.5f;
+      im[j] = float(lcg.Next() % 65536) / 65536.0f - 0.5f;
+    }
+    Fnv fnv;
+    fnv.Add(plan.fft.sine, sizeof(float) * (3 * plan.convolutionSize / 4));
+    fnv.Add(plan.chirpRe, sizeof(float) * 2 * n);
+    fnv.Add(plan.kernelRe, sizeof(float) * 2 * plan.convolutionSize);
+    for (int inverse = 0; inverse <= 1; ++inverse) {
+      ChirpTransform(&plan, inverse, re.data(), im.data());
+      fnv.Add(re.data(), sizeof(float) * n);
+      fnv.Add(im.data(), sizeof(float) * n);
+    }
+    ReleaseChirpPlan(&plan);
+    Print("line", n, 1, fnv);
+  }
+}
+
+struct RenderCase {
+  int width, height, planes;
+  int16 mode;
+  int16 brightness;
+};
+
+void FillHost(FakeHost& host, uint32_t seed) {
+  Lcg lcg{seed};
+  const int ceiling = host.bytesPerSample == 2 ? 40000 : 256;
+  for (int r = 0; r < host.height; ++r)
+    for (int c = 0; c < host.width; ++c)
+      for (int p = 0; p < host.record.planes; ++p)
+        host.SetIn(r, c, p, int(lcg.Next() % uint32_t(ceiling)));
+}
+
+// The render's steps one by one, to checksum the float planes it keeps inside.
+void ChecksumFloatPlane(FakeHost& host, Fnv* fnv) {
+  DefaultColumnBytes(&host.instance);
+  const SampleLayout layout = LayoutOf(&host.instance);
+  const size_t count = size_t(layout.width) * layout.height;
+  std::vector<float> re(count), im(count, 0.0f);
+  float* buffers[1] = {re.data()};
+  ReadPlanes(layout, buffers, 1);
+  if (Transform2D(&host.instance, 1, 0, layout.width, layout.height, re.data(), im.data()) != 0)
+    return;
+  fnv->Add(re.data(), sizeof(float) * count);
+  fnv->Add(im.data(), sizeof(float) * count);
+  TransposePlane(layout.height, layout.width, re.data());
+  TransposePlane(layout.height, layout.width, im.data());
+  StoreMagnitude(re.data(), im.data(), count, host.parameters.brightness);
+  fnv->Add(re.data(), sizeof(float) * count);
+}
+
+void ChecksumRenders() {
+  static const RenderCase cases[] = {
+      {61, 47, 1, plugInModeGrayScale, 50}, {33, 29, 4, plugInModeRGBColor, 7},
+      {40, 21, 3, plugInModeRGB48, 100},    {1, 17, 1, plugInModeGrayScale, 30},
+      {17, 1, 2, plugInModeGray16, 12},     {5, 4, 10, plugInModeGray16, 3},
+      {256, 300, 1, plugInModeGrayScale, 1}, {97, 89, 3, plugInModeRGBColor, -5},
+  };
+  uint32_t seed = 1;
+  for (const RenderCase& c : cases) {
+    Fnv floats;
+    {
+      FakeHost host(c.width, c.height, c.planes, c.mode);
+      FillHost(host, seed);
+      host.SetBrightness(c.brightness);
+      ChecksumFloatPlane(host, &floats);
+    }
+    Print("plane", c.width, c.height, floats);
+    FakeHost host(c.width, c.height, c.planes, c.mode);
+    FillHost(host, seed++);
+    host.SetBrightness(c.brightness);
+    host.Render();
+    Fnv bytes;
+    bytes.Add(host.out.data(), host.out.size());
+    Print("render", c.width, c.height, bytes);
+    std::printf("result %d\n", host.result);
+  }
+}
+
+}  // namespace
+
+int main() {
+  ChecksumLines();
+  ChecksumRenders();
+  return 0;
+}

@@ -1,0 +1,52 @@
+// A host's handle suite and descriptor suites as tests lay them out: they
+// record what the plug-in does with them and can be told to fail.
+#pragma once
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "host/PluginApi.h"
+
+struct FakeHandleSuite {
+  HandleProcs procs{};
+  bool failNew = false;
+  bool failLock = false;
+  int locks = 0;
+  int unlocks = 0;
+  std::set<Handle> live;
+  std::vector<Handle> disposed;
+
+  FakeHandleSuite();
+  ~FakeHandleSuite();
+  // A handle of the host's own shape: not global memory, no "OTOF".
+  Handle Make(int32 size);
+};
+
+struct FakeScripting {
+  ReadDescriptorProcs read{};
+  WriteDescriptorProcs write{};
+  PIDescriptorParameters record{};
+  std::vector<std::pair<DescriptorKeyID, int32>> played;  // what the descriptor holds
+  bool failOpenReader = false;
+  bool failOpenWriter = false;
+  OSErr closeReaderError = 0;  // 0: errMissingParameter when a listed key was not read
+  std::vector<DescriptorKeyID> keyList;
+  Handle openedDescriptor = nullptr;
+  int readerCloses = 0;
+  std::vector<std::pair<DescriptorKeyID, int32>> written;
+  int writerCloses = 0;
+  Handle recorded;  // what closing the writer hands back
+  size_t nextKey = 0;
+  bool amountRead = false;
+  FakeScripting* previous;
+
+  FakeScripting();
+  ~FakeScripting();
+};
+
+// An 8-byte master record in global memory with "OTOF", as the plug-in makes
+// its own handles; data holds size zero bytes.
+Handle MakeTwoLevelHandleByHand(int32 size);
+// True while the global block behind address is allocated.
+bool GlobalBlockAlive(const void* address);

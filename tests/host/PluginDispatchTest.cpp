@@ -1,0 +1,274 @@
+// PluginMain through the DLL's export, on a host of no special kind.
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+
+#include "FakeHostSuites.h"
+#include "MemoryExhaustion.h"
+#include "DialogCatcher.h"
+#include "PluginHarness.h"
+#include "SpectrumReference.h"
+#include "host/AlertText.h"
+
+namespace {
+
+class PluginDispatch : public PluginHarness {
+ protected:
+  void SetUp() override {
+    PluginHarness::SetUp();
+    ASSERT_NE(ExecutableName(), "Fireworks.exe");
+    ASSERT_NE(ExecutableName(), "premiere.exe");
+  }
+};
+
+bool HasOtofSignature(Handle handle) {
+  return handle != nullptr && std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4) == 0;
+}
+
+}  // namespace
+
+TEST_F(PluginDispatch, AboutBeforeAnythingLeavesTheSlotAndTheRecordAlone) {
+  AboutRecord about{};
+  about.platformData = &platform;
+  Call(filterSelectorAbout, &about);
+  EXPECT_LE(dialogs.captions.size(), 1u);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(data, 0);
+  EXPECT_TRUE(record.supportsPadding);
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(data, 0);
+  EXPECT_FALSE(record.supportsPadding) << "the next call prepares the instance";
+  ASSERT_NE(Block(), nullptr);
+  EXPECT_EQ(Block()->brightness, 50);
+  EXPECT_EQ(Instance()->result, &result);
+  EXPECT_EQ(Instance()->filterRecord, &record);
+}
+
+TEST_F(PluginDispatch, UnknownSelectorsReportBadParametersAndDoNothingElse) {
+  for (int16 selector : {int16(6), int16(-1), int16(7), int16(32767), int16(-32768)}) {
+    record.parameters = nullptr;
+    data = 0;
+    record.inRect = Rect{1, 2, 3, 4};
+    Call(selector);
+    EXPECT_EQ(result, filterBadParameters) << selector;
+    EXPECT_NE(data, 0) << "the instance data is acquired first";
+    EXPECT_NE(Block(), nullptr);
+    EXPECT_EQ(record.inRect.right, 4);
+    EXPECT_EQ(advanceCalls, 0);
+  }
+}
+
+TEST_F(PluginDispatch, ParametersMakeAnOtofBlockAndArmTheDialog) {
+  Call(filterSelectorParameters);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(Block(), nullptr);
+  EXPECT_EQ(Block()->brightness, 50);
+  EXPECT_TRUE(HasOtofSignature(record.parameters));
+  EXPECT_EQ(Instance()->showDialog, 1);
+  EXPECT_EQ(Instance()->hasTransparency, 0);
+}
+
+TEST_F(PluginDispatch, PrepareAsksForNoBufferMemory) {
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(record.bufferSpace, 0);
+  EXPECT_EQ(record.maxSpace, 0);
+}
+
+TEST_F(PluginDispatch, TransparencyIsSeenOnOneOrThreeLayerPlanes) {
+  const struct { int16 planes, transparency, expected; } cases[] = {
+      {1, 1, 1}, {3, 1, 1}, {1, 0, 0}, {2, 1, 0}, {4, 1, 0}};
+  for (const auto& c : cases) {
+    record.planes = c.planes;
+    record.inTransparencyMask = c.transparency;
+    Call(filterSelectorParameters);
+    EXPECT_EQ(Instance()->hasTransparency, c.expected) << c.planes << " planes";
+  }
+}
+
+TEST_F(PluginDispatch, AnExistingParameterBlockIsNeverReplaced) {
+  // Static: the record outlives this body in the fixture.
+  static Parameters hostBlock;
+  hostBlock.brightness = 33;
+  static char* master;
+  master = reinterpret_cast<char*>(&hostBlock);
+  record.parameters = &master;
+  for (int16 selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart,
+                         filterSelectorContinue, filterSelectorFinish}) {
+    Call(selector);
+    EXPECT_EQ(record.parameters, &master);
+    EXPECT_EQ(hostBlock.brightness, 33);
+  }
+}
+
+TEST_F(PluginDispatch, StartWithoutParametersRequestsTheFilterRectDirectly) {
+  record.filterRect = Rect{1, 2, 5, 9};
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(advanceCalls, 1);
+  EXPECT_TRUE(RequestIsFilterRect());
+  EXPECT_EQ(record.inputPadding, 255);
+  EXPECT_EQ(record.outputPadding, 255);
+  EXPECT_EQ(record.maskPadding, 255);
+  const Rect& work = Instance()->workRect;
+  EXPECT_EQ(work.top, 0);
+  EXPECT_EQ(work.left, 0);
+  EXPECT_EQ(work.bottom, 4);
+  EXPECT_EQ(work.right, 7);
+  EXPECT_EQ(Instance()->showDialog, 0);
+}
+
+TEST_F(PluginDispatch, TheDialogFlagIsSpentByOneStart) {
+  Call(filterSelectorParameters);
+  Call(filterSelectorStart);
+  EXPECT_EQ(Instance()->showDialog, 0);
+  EXPECT_EQ(result, 0);
+  size_t opened = dialogs.captions.size();
+  EXPECT_LE(opened, 1u);
+  Call(filterSelectorStart);
+  EXPECT_EQ(Instance()->showDialog, 0);
+  EXPECT_EQ(dialogs.captions.size(), opened);
+  EXPECT_TRUE(RequestIsFilterRect()) << "a later start runs without dialog";
+}
+
+TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
+  record.filterRect = Rect{1, 2, 5, 9};
+  Call(filterSelectorParameters);
+  Call(filterSelectorStart);
+  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  EXPECT_EQ(result, 0);
+  const Rect& work = Instance()->workRect;
+  EXPECT_EQ(work.top, 1);
+  EXPECT_EQ(work.left, 2);
+  EXPECT_EQ(work.bottom, 5);
+  EXPECT_EQ(work.right, 9);
+  EXPECT_EQ(record.inRect.bottom, rows) << "the whole image stays requested";
+  EXPECT_EQ(record.inRect.right, columns);
+}
+
+TEST_F(PluginDispatch, ACancelledDialogEndsTheStartWithUserCancelled) {
+  dialogs.button = IDCANCEL;
+  Call(filterSelectorParameters);
+  int calls = advanceCalls;
+  Call(filterSelectorStart);
+  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_LE(advanceCalls - calls, 1) << "only the dialog's own delivery";
+}
+
+TEST_F(PluginDispatch, StartReportsWhatAdvanceStateReturns) {
+  advanceResult = -30;
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, -30);
+  EXPECT_TRUE(RequestCleared());
+  advanceResult = noErr;
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(RequestIsFilterRect()) << "the request stays for the continue selector";
+}
+
+TEST_F(PluginDispatch, AHostWithoutAdvanceStateSeesTheAlertAtEveryStart) {
+  Call(filterSelectorPrepare);
+  record.parameters = nullptr;
+  record.advanceState = nullptr;
+  record.inRect = record.outRect = record.maskRect = Rect{1, 1, 2, 2};
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_TRUE(RequestCleared());
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_EQ(record.parameters, nullptr) << "start makes no block on such a host";
+  ASSERT_EQ(dialogs.texts.size(), 2u);
+  // The text is the module's string 16992 with "3.0" for ^1.
+  char loaded[AlertTextSize] = {};
+  LoadStringA(GetModuleHandleA("Spectravelle.8bf"), 16992, loaded, sizeof loaded);
+  const char* const texts[3] = {"", "3.0", ""};
+  char expected[AlertTextSize];
+  SubstitutePlaceholders(loaded, texts, expected, sizeof expected);
+  EXPECT_EQ(dialogs.texts[0], expected);
+  if (loaded[0] != '\0') {
+    EXPECT_NE(dialogs.texts[0].find("3.0"), std::string::npos) << dialogs.texts[0];
+    EXPECT_EQ(dialogs.texts[0].find('^'), std::string::npos) << dialogs.texts[0];
+  }
+}
+
+TEST_F(PluginDispatch, AnEmptyFilterRectRendersNothingAndClearsTheRequest) {
+  for (Rect empty : {Rect{2, 3, 2, 8}, Rect{1, 4, 5, 4}, Rect{0, 0, 0, 0}}) {
+    record.filterRect = empty;
+    Call(filterSelectorStart);
+    outBuffer.assign(8, 0xAB);
+    record.outData = outBuffer.data();
+    Call(filterSelectorContinue);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(RequestCleared());
+    EXPECT_EQ(outBuffer, std::vector<uint8_t>(8, 0xAB));
+  }
+}
+
+TEST_F(PluginDispatch, ContinueRendersTheSpectrumOfTheFilterRect) {
+  record.filterRect = Rect{1, 2, 6, 9};
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  std::vector<uint8_t> delivered = inBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_EQ(outBuffer, ReferenceSpectrum(delivered, 7, 5, 1, plugInModeGrayScale, 50));
+  EXPECT_NE(outBuffer, delivered);
+}
+
+TEST_F(PluginDispatch, AStopAtTheAbortPollLeavesUserCancelledAndTheOutputAlone) {
+  record.abortProc = [](void) PSAPI -> Boolean { return 1; };
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  std::vector<uint8_t> delivered = outBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_EQ(outBuffer, delivered);
+}
+
+TEST_F(PluginDispatch, FinishAlwaysReportsSuccess) {
+  Call(filterSelectorFinish);
+  EXPECT_EQ(result, 0);
+  FakeScripting script;
+  script.failOpenWriter = true;
+  record.descriptorParameters = &script.record;
+  Call(filterSelectorFinish);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(PluginDispatch, OnlyPremiereHasItsWholeSizeSet) {
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(record.wholeSize.v, 0);
+  EXPECT_EQ(record.wholeSize.h, 0);
+}
+
+// Allocation failures: the address space and the heap are taken, so the
+// plug-in's GlobalAlloc fails; the outcomes are checked once memory is back.
+TEST_F(PluginDispatch, InstanceDataThatCannotBeAllocatedReportsOutOfMemory) {
+  auto* exhaustion = new MemoryExhaustion;
+  Call(filterSelectorPrepare);
+  delete exhaustion;
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(data, 0);
+  EXPECT_EQ(record.parameters, nullptr);
+}
+
+TEST_F(PluginDispatch, AParameterBlockThatCannotBeMadeReportsOutOfMemory) {
+  Call(filterSelectorPrepare);
+  record.parameters = nullptr;
+  auto* exhaustion = new MemoryExhaustion;
+  Call(filterSelectorParameters);
+  int16 parametersResult = result;
+  Call(filterSelectorStart);
+  delete exhaustion;
+  EXPECT_EQ(parametersResult, memFullErr);
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(record.parameters, nullptr);
+  EXPECT_EQ(advanceCalls, 0) << "no advanceState without a block";
+  EXPECT_TRUE(RequestCleared());
+}

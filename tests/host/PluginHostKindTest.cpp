@@ -1,0 +1,101 @@
+// The two hosts with adjustments of their own. These cases run in copies of
+// the test program named after the hosts' executables.
+#include <cstring>
+
+#include "FakeHostSuites.h"
+#include "PluginHarness.h"
+
+namespace {
+
+class FireworksHost : public PluginHarness {
+ protected:
+  FakeHandleSuite handles;
+  void SetUp() override {
+    PluginHarness::SetUp();
+    if (ExecutableName() != "Fireworks.exe") GTEST_SKIP() << "runs as Fireworks.exe";
+    record.handleProcs = &handles.procs;
+  }
+  Handle SlotHandle() const { return reinterpret_cast<Handle>(data); }
+};
+
+class PremiereHost : public PluginHarness {
+ protected:
+  void SetUp() override {
+    PluginHarness::SetUp();
+    if (ExecutableName() != "premiere.exe") GTEST_SKIP() << "runs as premiere.exe";
+  }
+};
+
+}  // namespace
+
+TEST_F(FireworksHost, TheInstanceLivesInAHostHandleLockedForEachCall) {
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(handles.live.count(SlotHandle()), 1u);
+  auto* instance = reinterpret_cast<InstanceData*>(*SlotHandle());
+  EXPECT_EQ(instance->filterRecord, &record);
+  EXPECT_EQ(instance->result, &result);
+  EXPECT_NE(Block(), nullptr);
+  for (int16 selector : {filterSelectorStart, filterSelectorContinue, filterSelectorFinish}) {
+    Call(selector);
+    EXPECT_EQ(result, 0);
+  }
+  EXPECT_EQ(handles.locks, 4);
+  EXPECT_EQ(handles.unlocks, 4);
+  EXPECT_EQ(handles.live.size(), 1u);
+}
+
+TEST_F(FireworksHost, AHandleThatCannotBeMadeOrLockedReportsOutOfMemory) {
+  handles.failNew = true;
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(data, 0);
+  handles.failNew = false;
+  handles.failLock = true;
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(data, 0);
+  EXPECT_TRUE(handles.live.empty()) << "the unlockable handle is disposed of";
+  handles.failLock = false;
+  Call(filterSelectorPrepare);
+  ASSERT_NE(data, 0);
+  handles.failLock = true;
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(handles.live.count(SlotHandle()), 1u) << "an existing handle stays in the slot";
+}
+
+TEST_F(FireworksHost, WithoutAUsableSuiteTheInstanceLivesInAnOtofHandle) {
+  handles.procs.handleProcsVersion = 2;
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0);
+  Handle handle = SlotHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4), 0);
+  EXPECT_TRUE(GlobalBlockAlive(handle));
+  auto* instance = reinterpret_cast<InstanceData*>(*handle);
+  EXPECT_EQ(instance->filterRecord, &record);
+  EXPECT_TRUE(handles.live.empty());
+  Call(filterSelectorStart);
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(SlotHandle(), handle);
+}
+
+TEST_F(FireworksHost, UnknownSelectorsStillUnlockTheHandle) {
+  Call(int16(-1));
+  EXPECT_EQ(result, filterBadParameters);
+  EXPECT_EQ(handles.locks, handles.unlocks);
+}
+
+TEST_F(PremiereHost, WholeSizeFollowsImageSizeAtEveryCallButAbout) {
+  AboutRecord about{};
+  Call(filterSelectorAbout, &about);
+  EXPECT_EQ(record.wholeSize.v, 0);
+  for (int16 selector : {int16(6), int16(filterSelectorPrepare), int16(filterSelectorStart)}) {
+    record.wholeSize = Point{0, 0};
+    Call(selector);
+    EXPECT_EQ(record.wholeSize.v, rows) << selector;
+    EXPECT_EQ(record.wholeSize.h, columns) << selector;
+  }
+}

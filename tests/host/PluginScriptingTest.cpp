@@ -1,0 +1,94 @@
+// The brightness played and recorded through the DLL's export.
+#include <windows.h>
+
+#include "FakeHostSuites.h"
+#include "PluginHarness.h"
+
+namespace {
+
+constexpr DescriptorKeyID amount = FourCharCode("Amnt");
+
+class PluginScripting : public PluginHarness {
+ protected:
+  FakeHandleSuite handles;
+  FakeScripting script;
+  Handle played = nullptr;
+
+  void SetUp() override {
+    PluginHarness::SetUp();
+    record.handleProcs = &handles.procs;
+    record.descriptorParameters = &script.record;
+    played = handles.Make(4);
+    script.record.descriptor = played;
+  }
+};
+
+}  // namespace
+
+TEST_F(PluginScripting, APlayedAmountRunsWithoutDialogAtThatBrightness) {
+  script.played = {{amount, 75}};
+  script.record.playInfo = plugInDialogDontDisplay;
+  Call(filterSelectorParameters);  // the host's play mode overrides this
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Block()->brightness, 75);
+  EXPECT_EQ(Instance()->showDialog, 0);
+  EXPECT_TRUE(RequestIsFilterRect());
+  EXPECT_EQ(handles.disposed, std::vector<Handle>{played});
+  EXPECT_EQ(script.record.descriptor, nullptr);
+}
+
+TEST_F(PluginScripting, PlayModeDisplayPresetsTheBrightnessForTheDialog) {
+  script.played = {{amount, 75}};
+  script.record.playInfo = plugInDialogDisplay;
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Block()->brightness, 75);
+  EXPECT_LE(dialogs.captions.size(), 1u);
+  EXPECT_EQ(Instance()->showDialog, 0) << "spent by the start that opens the dialog";
+}
+
+TEST_F(PluginScripting, ADescriptorWithoutAmountKeepsTheStoredBrightness) {
+  Call(filterSelectorParameters);
+  const_cast<Parameters*>(Block())->brightness = 64;
+  script.played = {{FourCharCode("Othr"), 1}};
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Block()->brightness, 64);
+}
+
+TEST_F(PluginScripting, AScriptedValueBeyondTheDialogRangeIsKept) {
+  script.played = {{amount, 250}};
+  Call(filterSelectorStart);
+  EXPECT_EQ(Block()->brightness, 250);
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+}
+
+TEST_F(PluginScripting, FinishRecordsTheBrightnessAndAsksForOptionalRecording) {
+  script.played = {{amount, 42}};
+  script.record.recordInfo = plugInDialogNone;
+  for (int16 selector : {filterSelectorPrepare, filterSelectorStart, filterSelectorContinue,
+                         filterSelectorFinish})
+    Call(selector);
+  EXPECT_EQ(result, 0);
+  const std::vector<std::pair<DescriptorKeyID, int32>> expected = {{amount, 42}};
+  EXPECT_EQ(script.written, expected);
+  EXPECT_EQ(script.record.descriptor, script.recorded);
+  EXPECT_EQ(script.record.recordInfo, plugInDialogOptional);
+}
+
+TEST_F(PluginScripting, WithoutAHandleSuiteOnlyThePluginsOwnDescriptorsAreFreed) {
+  record.handleProcs = nullptr;
+  script.played = {{amount, 75}};
+  Call(filterSelectorStart);
+  EXPECT_EQ(Block()->brightness, 75);
+  EXPECT_EQ(script.record.descriptor, nullptr);
+  EXPECT_EQ(handles.live.count(played), 1u) << "a host handle is left to the host";
+  Handle own = MakeTwoLevelHandleByHand(4);
+  char* ownData = *own;
+  script.record.descriptor = own;
+  Call(filterSelectorFinish);
+  EXPECT_FALSE(GlobalBlockAlive(ownData)) << "freed before the new descriptor comes";
+  EXPECT_EQ(script.record.descriptor, script.recorded);
+}

@@ -1,0 +1,50 @@
+// The plug-in property list ("PIPL") as a host reads it: what kind of
+// plug-in a module is, where it goes in the menu, what to call, and for
+// which images and filter cases it is enabled. Portable: the caller hands in
+// the resource's bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/PluginApi.h"
+
+// The four characters of a code, '?' for any that is not printable.
+std::string OsTypeText(std::uint32_t code);
+
+constexpr int kFilterCaseCount = 7;
+
+// One 'fici' entry: how the host presents the image in that filter case.
+struct FilterCaseInfo {
+  std::uint8_t inputHandling = 0;   // 0 cannot filter, 1 straight data, others mattes
+  std::uint8_t outputHandling = 0;
+  std::uint8_t flags = 0;           // bit 0: the host does not copy source to destination
+};
+
+struct PluginProperties {
+  bool hasKind = false;
+  std::uint32_t kind = 0;                // 'kind'
+  std::string name;                      // 'name', the menu item
+  std::string category;                  // 'catg'
+  bool hasVersion = false;
+  std::uint32_t version = 0;             // 'vers': major in the high 16 bits
+  std::string entryPoint;                // 'wx86'
+  bool hasModes = false;
+  std::uint16_t modeBits = 0;            // 'mode': bit 15 is image mode 0
+  bool hasEnableExpression = false;
+  std::string enableExpression;          // 'enbl'
+  int filterCaseCount = 0;               // 'fici'
+  FilterCaseInfo filterCases[kFilterCaseCount];
+  bool hasTerminology = false;           // 'hstm'
+  std::uint32_t scriptingClass = 0, scriptingEvent = 0;
+  std::uint16_t terminologyId = 0;
+  std::string terminologyScope;
+};
+
+enum class PropertyListStatus { Ok, Truncated, UnknownFormat, BadProperty };
+
+// Reads the list; on failure `message` says what is wrong. Never reads
+// outside [data, data + size).
+PropertyListStatus ReadPluginProperties(const std::uint8_t* data, std::size_t size, PluginProperties& out,
+                                        std::string& message);
