@@ -81,6 +81,17 @@ void PollGaps(LineKernel kernel, BenchHost& host) {
   }
   std::printf("%-7s render %8.1f ms, %zu polls, longest gap %6.1f ms (before poll %zu)\n",
               KernelName(kernel), total * 1e3, host.polls.size(), worst * 1e3, worstAt + 1);
+  const size_t n = host.polls.size();
+  if (n > 0) {
+    std::printf("        start to poll 1 %.1f ms; between polls at most ", host.polls[0] * 1e3);
+    double inner = 0;
+    for (size_t i = 1; i < n; ++i) {
+      const double gap = host.polls[i] - host.polls[i - 1];
+      if (gap > inner) inner = gap;
+    }
+    std::printf("%.1f ms; last poll to the return %.1f ms\n", inner * 1e3,
+                (total - host.polls[n - 1]) * 1e3);
+  }
   // A stop answered at every tenth poll: how long the render takes to return
   // (for the scalar steps, whose render is long, only the gaps).
   const size_t polls = host.polls.size();

@@ -63,6 +63,8 @@ struct LineGroup {
   ptrdiff_t elementStride;
   ptrdiff_t lineStride;
   int32_t lines;
+  // The imaginary parts are all zero: im is written, never read.
+  bool imaginaryZero;
 };
 
 // TransformLine on every line of the group, bit for bit.
@@ -72,8 +74,8 @@ void TransformGroupAvx2(const ChirpPlan& plan, LanePlan* lanePlan, int centre, i
                         const LineGroup& group);
 
 struct SampleLayout;
-// ReadPlanes and WritePlanes converting four samples at a time.
-void ReadPlanesSse2(const SampleLayout& layout, float* const* buffers, int bufferCount);
+// ReadPlanes of one plane and WritePlanes, converting four samples at a time.
+void ReadPlaneSse2(const SampleLayout& layout, int plane, float* buffer);
 void WritePlanesSse2(const SampleLayout& layout, const float* const* buffers, int bufferCount);
 // StoreMagnitude with SSE2 doubles.
 void StoreMagnitudeSse2(float* re, const float* im, size_t count, int brightness);

@@ -237,7 +237,11 @@ struct LineLanes {
                              int centre, int inverse, const LineGroup& g, int32_t j0, int count) {
     V xr[4], xi[4];
     Gather(g, g.re, j0, count, xr);
-    Gather(g, g.im, j0, count, xi);
+    if (g.imaginaryZero) {
+      for (int t = 0; t < count; ++t) xi[t] = S::Zero();
+    } else {
+      Gather(g, g.im, j0, count, xi);
+    }
     for (int t = 0; t < count; ++t) {
       const int32_t j = j0 + t;
       if (centre && (j & 1)) {

@@ -70,7 +70,8 @@ int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) 
     const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
     const ptrdiff_t start = ptrdiff_t(i - first) * lines.lineStride;
     pass->run(pass->plan, &pass->lanePlan, pass->centre, pass->inverse,
-              LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n});
+              LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n,
+                        lines.imaginaryZero});
   }
   return TransformDone;
 }
@@ -82,7 +83,7 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
   for (int32_t s = 0; s < lines; s += StripColumns) {
     const int32_t columns = lines - s < StripColumns ? lines - s : StripColumns;
     if (!pass->planned) {
-      if (RunGroups(pass, s, columns, LineGroup{}) != TransformDone) return TransformStopped;
+      if (RunGroups(pass, s, columns, LineGroup{nullptr, nullptr, 0, 0, 0, false}) != TransformDone) return TransformStopped;
       continue;
     }
     CopyStrip(re + s, rowStride, stripRe, StripColumns, length, columns);
@@ -99,7 +100,7 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
 
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride) {
+                      ptrdiff_t elementStride, bool imaginaryZero) {
   const LineKernel kernel = ActiveLineKernel();
   Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
             inverse, length >= 2};
@@ -111,7 +112,8 @@ int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t l
     return TransformNoMemory;
   }
   const int status = columns ? RunColumns(&pass, length, lines, re, im, elementStride)
-                             : RunGroups(&pass, 0, lines, LineGroup{re, im, 1, lineStride, 0});
+                             : RunGroups(&pass, 0, lines,
+                                         LineGroup{re, im, 1, lineStride, 0, imaginaryZero});
   if (pass.planned) {
     ReleaseLanePlan(&pass.lanePlan);
     ReleaseChirpPlan(&pass.plan);

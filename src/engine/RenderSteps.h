@@ -67,10 +67,11 @@ int TransformLines(InstanceData* instance, int centre, int inverse, int32_t leng
 
 // TransformLines with the active vector kernel, over lines anywhere in the
 // planes: line i starts at i x lineStride, its element j lies j x
-// elementStride further. Polls at the same lines as TransformLines.
+// elementStride further. Polls at the same lines as TransformLines. With
+// imaginaryZero, the lines' imaginary parts are taken as zero, not read.
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride);
+                      ptrdiff_t elementStride, bool imaginaryZero = false);
 
 // A colour plane of w x h samples (row-major) replaced by its centred
 // magnitude spectrum, the imaginary buffer cleared first; the brightness is

@@ -83,16 +83,14 @@ void ReadRow(const unsigned char* at, ptrdiff_t pixelBytes, int bytes, int32_t w
 
 }  // namespace
 
-void ReadPlanesSse2(const SampleLayout& layout, float* const* buffers, int bufferCount) {
+void ReadPlaneSse2(const SampleLayout& layout, int plane, float* buffer) {
   const int bytes = layout.bytesPerSample;
   const double factor = bytes == 1 ? 1.0 / 255.0 : 1.0 / 32768.0;
   const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * bytes;
   for (int32_t r = 0; r < layout.height; ++r) {
     const unsigned char* source = layout.inData + (layout.top + r) * layout.inRowBytes +
-                                  layout.left * layout.inColumnBytes;
-    const size_t first = size_t(r) * size_t(layout.width);
-    for (int p = 0; p < bufferCount; ++p)
-      ReadRow(source + p * bytes, pixelBytes, bytes, layout.width, factor, buffers[p] + first);
+                                  layout.left * layout.inColumnBytes + plane * bytes;
+    ReadRow(source, pixelBytes, bytes, layout.width, factor, buffer + size_t(r) * layout.width);
   }
 }
 

@@ -36,17 +36,23 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
   return noErr;
 }
 
+// The vector kernels read each plane just before it is transformed, so that
+// no long stretch of reading comes before the first stop poll; the planes
+// that pass through are read last. The floats are the same.
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
-                            RenderBuffers* buffers) {
+                            RenderBuffers* buffers, bool readEach) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
   for (int p = 0; p < colour; ++p) {
+    if (readEach) ReadPlaneSse2(layout, p, buffers->planes[p]);
     const OSErr err = TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
                                             buffers->imaginary);
     if (err != noErr) return err;
     if (StopRequested(instance)) return userCanceledErr;
     if (record->progressProc != nullptr) record->progressProc(p + 1, layout.planes);
   }
+  for (int p = colour; readEach && p < buffers->planeCount; ++p)
+    ReadPlaneSse2(layout, p, buffers->planes[p]);
   return noErr;
 }
 
@@ -77,8 +83,8 @@ void RenderSpectrum(InstanceData* instance) {
   OSErr err = AllocateBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height);
   const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
   if (err == noErr) {
-    (scalar ? ReadPlanes : ReadPlanesSse2)(layout, buffers.planes, bufferCount);
-    err = TransformColourPlanes(instance, layout, &buffers);
+    if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
+    err = TransformColourPlanes(instance, layout, &buffers, !scalar);
   }
   if (err == noErr) (scalar ? WritePlanes : WritePlanesSse2)(layout, buffers.planes, bufferCount);
   FreeBuffers(&buffers);

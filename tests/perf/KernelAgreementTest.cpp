@@ -23,6 +23,8 @@ struct Size {
 // pass the cache blocking of the butterflies.
 std::vector<Size> SweepSizes() {
   std::vector<Size> sizes;
+  // One column: no row pass writes the imaginary plane.
+  for (int h : {1, 7, 300}) sizes.push_back({1, h});
   for (int w = 2; w <= 40; ++w) sizes.push_back({w, 2 + (w * 37) % 60});
   for (int w = 41; w <= 300; w += 13) sizes.push_back({w, 2 + (w * 53) % 299});
   for (int h : {2, 3, 255, 256, 257, 300}) sizes.push_back({300 - h % 7, h});
