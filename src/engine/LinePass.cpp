@@ -88,7 +88,7 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
     }
     CopyStrip(re + s, rowStride, stripRe, StripColumns, length, columns);
     CopyStrip(im + s, rowStride, stripIm, StripColumns, length, columns);
-    const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns};
+    const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns, false};
     if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
     CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
     CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
