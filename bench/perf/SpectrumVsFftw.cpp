@@ -1,7 +1,7 @@
 // RenderSpectrum of one 8-bit grayscale plane against FFTW's single-threaded
 // float 2-D complex transform of the same data, planned with FFTW_MEASURE,
 // with the centring, the magnitude and the conversion back done around it
-// as the render does them. Prints the ratios at the end.
+// as the render does them. Prints the ratios of the medians at the end.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -78,14 +78,28 @@ const char* KernelName(LineKernel k) {
   return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
 }
 
-// Keeps the time per iteration of every run, for the ratio table.
+// Keeps the time per iteration of every benchmark for the ratio table: the
+// median of its repetitions where it has several (the machine may be
+// shared), else its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  static std::string Plain(const std::string& name) {
+    return name.substr(0, name.find("/repeats:"));
+  }
   std::map<std::string, double> seconds;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.error_occurred == false)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string suffix = "_" + run.aggregate_name;
+      std::string name = run.benchmark_name();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name != "median") continue;
+        name = name.substr(0, name.size() - suffix.size());
+        seconds[Plain(name)] = run.GetAdjustedRealTime() / 1e3;
+      } else {
+        seconds[Plain(name)] = run.real_accumulated_time / double(run.iterations);
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -116,10 +130,14 @@ void PrintRatios(const RatioReporter& reporter) {
 int main(int argc, char** argv) {
   for (BenchSize s : BenchSizes) {
     benchmark::RegisterBenchmark(("FFTW/" + SizeName(s)).c_str(), Fftw, s)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
     for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
       const std::string name = std::string("Render/") + KernelName(k) + "/" + SizeName(s);
-      benchmark::RegisterBenchmark(name.c_str(), Render, s, k)->Unit(benchmark::kMillisecond);
+      // The scalar steps are slow and only the reference: one run.
+      benchmark::RegisterBenchmark(name.c_str(), Render, s, k)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(k == LineKernel::Scalar ? 1 : 5);
     }
   }
   benchmark::Initialize(&argc, argv);
