@@ -15,6 +15,10 @@ enum : int {
   TransformStopped = 2,
 };
 
+// Lines between two stop polls: often enough for the dialog to feel
+// responsive, rarely enough to cost nothing.
+constexpr int32_t StopPollInterval = 200;
+
 // The render holds float buffers for this many planes; the rest pass through.
 constexpr int MaxPlaneBuffers = 8;
 
@@ -60,6 +64,20 @@ void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* i
 // polling for a stop at lines 0, 200, 400, ... A length of 1 is the identity.
 int TransformLines(InstanceData* instance, int centre, int inverse, int32_t length,
                    int32_t lines, float* re, float* im);
+
+// TransformLines with the active vector kernel, over lines anywhere in the
+// planes: line i starts at i x lineStride, its element j lies j x
+// elementStride further. Polls at the same lines as TransformLines. With
+// imaginaryZero, the lines' imaginary parts are taken as zero, not read.
+int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
+                      int32_t lines, float* re, float* im, ptrdiff_t lineStride,
+                      ptrdiff_t elementStride, bool imaginaryZero = false);
+
+// A colour plane of w x h samples (row-major) replaced by its centred
+// magnitude spectrum, the imaginary buffer cleared first; the brightness is
+// read at the magnitude step. noErr, userCanceledErr or memFullErr.
+OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
+                           float* imaginary);
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);

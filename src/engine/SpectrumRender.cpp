@@ -1,6 +1,7 @@
 #include "engine/SpectrumRender.h"
 
 #include "engine/EngineMemory.h"
+#include "engine/LineKernel.h"
 #include "engine/RenderSteps.h"
 
 namespace {
@@ -35,36 +36,23 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
   return noErr;
 }
 
-int16 CurrentBrightness(const FilterRecord* record) {
-  // Read at every plane: the dialog may change it while a preview renders.
-  const Parameters* parameters = ParametersOf(record);
-  return parameters != nullptr ? parameters->brightness : DefaultBrightness;
-}
-
-OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, float* plane,
-                     float* imaginary) {
-  const int32_t w = layout.width;
-  const int32_t h = layout.height;
-  const size_t count = size_t(w) * size_t(h);
-  for (size_t k = 0; k < count; ++k) imaginary[k] = 0.0f;
-  const int status = Transform2D(instance, 1, 0, w, h, plane, imaginary);
-  if (status == TransformStopped) return userCanceledErr;
-  if (status != TransformDone) return memFullErr;
-  if (TransposePlane(h, w, plane) != 0 || TransposePlane(h, w, imaginary) != 0) return memFullErr;
-  StoreMagnitude(plane, imaginary, count, CurrentBrightness(instance->filterRecord));
-  return noErr;
-}
-
+// The vector kernels read each plane just before it is transformed, so that
+// no long stretch of reading comes before the first stop poll; the planes
+// that pass through are read last. The floats are the same.
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
-                            RenderBuffers* buffers) {
+                            RenderBuffers* buffers, bool readEach) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
   for (int p = 0; p < colour; ++p) {
-    const OSErr err = TransformPlane(instance, layout, buffers->planes[p], buffers->imaginary);
+    if (readEach) ReadPlaneSse2(layout, p, buffers->planes[p]);
+    const OSErr err = TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
+                                            buffers->imaginary);
     if (err != noErr) return err;
     if (StopRequested(instance)) return userCanceledErr;
     if (record->progressProc != nullptr) record->progressProc(p + 1, layout.planes);
   }
+  for (int p = colour; readEach && p < buffers->planeCount; ++p)
+    ReadPlaneSse2(layout, p, buffers->planes[p]);
   return noErr;
 }
 
@@ -93,11 +81,12 @@ void RenderSpectrum(InstanceData* instance) {
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
   RenderBuffers buffers;
   OSErr err = AllocateBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height);
+  const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
   if (err == noErr) {
-    ReadPlanes(layout, buffers.planes, bufferCount);
-    err = TransformColourPlanes(instance, layout, &buffers);
+    if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
+    err = TransformColourPlanes(instance, layout, &buffers, !scalar);
   }
-  if (err == noErr) WritePlanes(layout, buffers.planes, bufferCount);
+  if (err == noErr) (scalar ? WritePlanes : WritePlanesSse2)(layout, buffers.planes, bufferCount);
   FreeBuffers(&buffers);
   SetResult(instance, err);
 }

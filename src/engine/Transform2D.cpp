@@ -1,15 +1,12 @@
 #include <cstring>
 
 #include "engine/EngineMemory.h"
+#include "engine/LineKernel.h"
 #include "engine/PreviewPoll.h"
 #include "engine/RenderSteps.h"
 #include "engine/SpectrumRender.h"
 
 namespace {
-
-// Lines between two stop polls: often enough for the dialog to feel
-// responsive, rarely enough to cost nothing.
-constexpr int32_t PollInterval = 200;
 
 void NegateOddSamples(int32_t n, float* re, float* im) {
   for (int32_t j = 1; j < n; j += 2) {
@@ -39,12 +36,14 @@ void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* i
 
 int TransformLines(InstanceData* instance, int centre, int inverse, int32_t length,
                    int32_t lines, float* re, float* im) {
+  if (ActiveLineKernel() != LineKernel::Scalar)
+    return TransformLinePass(instance, centre, inverse, length, lines, re, im, length, 1);
   // A single sample is its own transform; only longer lines need a plan.
   ChirpPlan plan{};
   const bool planned = length >= 2;
   if (planned && CreateChirpPlan(&plan, length, length) != 0) return TransformNoMemory;
   for (int32_t i = 0; i < lines; ++i) {
-    if (i % PollInterval == 0 && StopRequested(instance)) {
+    if (i % StopPollInterval == 0 && StopRequested(instance)) {
       SetResult(instance, userCanceledErr);
       if (planned) ReleaseChirpPlan(&plan);
       return TransformStopped;
@@ -59,9 +58,13 @@ int TransformLines(InstanceData* instance, int centre, int inverse, int32_t leng
 int TransposePlane(int w, int h, float* plane) {
   float* temporary = static_cast<float*>(EngineAllocate(uint64_t(w) * uint64_t(h), sizeof(float)));
   if (temporary == nullptr) return 1;
-  for (int i = 0; i < h; ++i) {
-    const float* row = plane + size_t(i) * size_t(w);
-    for (int j = 0; j < w; ++j) temporary[size_t(j) * size_t(h) + i] = row[j];
+  if (ActiveLineKernel() != LineKernel::Scalar) {
+    TransposeBlocked(w, h, plane, temporary);
+  } else {
+    for (int i = 0; i < h; ++i) {
+      const float* row = plane + size_t(i) * size_t(w);
+      for (int j = 0; j < w; ++j) temporary[size_t(j) * size_t(h) + i] = row[j];
+    }
   }
   std::memcpy(plane, temporary, size_t(w) * size_t(h) * sizeof(float));
   EngineFree(temporary);

@@ -6,6 +6,7 @@
 
 #include "FakeHost.h"
 #include "engine/EngineMemory.h"
+#include "engine/LineKernel.h"
 
 namespace {
 
@@ -86,7 +87,10 @@ TEST(RenderSpectrum, OutOfMemoryAtAnyAllocationGivesMemFull) {
 }
 
 TEST(RenderSpectrum, AllocationCountsFollowThePlanes) {
-  // Per transformed plane: two plans of five blocks, four transpositions.
+  // The scalar steps, per transformed plane: two plans of five blocks, four
+  // transpositions. (The vector kernels' counts are tested with them.)
+  const LineKernel kernel = ActiveLineKernel();
+  SelectLineKernel(LineKernel::Scalar);
   struct Case {
     FailureShape shape;
     int allocations;
@@ -103,6 +107,7 @@ TEST(RenderSpectrum, AllocationCountsFollowThePlanes) {
     host.Render();
     EXPECT_EQ(EngineAllocationsRequested(), c.allocations) << c.shape.width << "x" << c.shape.height;
   }
+  SelectLineKernel(kernel);
 }
 
 TEST(EngineAllocationBytes, RefusesSizesBeyondTheAddressSpace) {

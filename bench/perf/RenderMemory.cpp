@@ -1,0 +1,66 @@
+// Peak heap bytes of one 6000 x 4000 RGB render. The program is linked with
+// malloc and free wrapped, so every block the engine takes is counted at its
+// usable size; nothing else in the render calls malloc.
+#include <malloc.h>
+
+#include <cstdio>
+
+#include "BenchHost.h"
+#include "engine/LineKernel.h"
+
+extern "C" void* __real_malloc(size_t bytes);
+extern "C" void __real_free(void* block);
+
+namespace {
+size_t liveBytes = 0;
+size_t peakBytes = 0;
+}  // namespace
+
+extern "C" void* __wrap_malloc(size_t bytes) {
+  void* block = __real_malloc(bytes);
+  if (block != nullptr) {
+    liveBytes += malloc_usable_size(block);
+    if (liveBytes > peakBytes) peakBytes = liveBytes;
+  }
+  return block;
+}
+
+extern "C" void __wrap_free(void* block) {
+  if (block != nullptr) liveBytes -= malloc_usable_size(block);
+  __real_free(block);
+}
+
+namespace {
+
+// The plan of a pass over lines of n samples: chirp, kernel and work blocks,
+// the FFT tables, and the lane plan (twiddles, swap list, load order, one
+// work line per lane, and for columns the staged strip of 16).
+double PlanBytes(double n, double lanes, bool columns) {
+  double b = 4;
+  while (b < 2 * n) b *= 2;
+  const double chirp = 2 * n + 4 * b + 0.75 * b + b;
+  const double strip = columns ? 2 * 16 * n : 0;
+  return 4 * (chirp + (lanes > 1 ? 4 * b + 2 * b * lanes + strip : 0));
+}
+
+}  // namespace
+
+int main() {
+  const int w = 6000, h = 4000, planes = 3;
+  BenchHost host(w, h, planes, plugInModeRGBColor);
+  const double buffers = double(planes + 2) * w * h * 4;
+  std::printf("6000 x 4000 RGB: budget (planes + 2) x w x h floats = %.1f MB\n", buffers / 1e6);
+  for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
+    if (!SelectLineKernel(k)) continue;
+    const int lanes = LanesOf(k);
+    const double rowPlan = PlanBytes(w, k == LineKernel::Scalar ? 1 : lanes, false);
+    const double columnPlan = PlanBytes(h, k == LineKernel::Scalar ? 1 : lanes, k != LineKernel::Scalar);
+    const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
+    liveBytes = peakBytes = 0;
+    host.Render();
+    std::printf("%-6s peak %.1f MB; budget plus the larger plan (%.2f MB) %.1f MB\n",
+                k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2",
+                peakBytes / 1e6, plan / 1e6, (buffers + plan) / 1e6);
+  }
+  return 0;
+}

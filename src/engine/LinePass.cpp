@@ -1,0 +1,122 @@
+#include <xmmintrin.h>
+
+#include "engine/EngineMemory.h"
+#include "engine/LineKernel.h"
+#include "engine/RenderSteps.h"
+
+namespace {
+
+// Groups of lanes start at multiples of the lane count, so every line that
+// the scalar pass polls at begins a group.
+static_assert(StopPollInterval % 8 == 0, "a poll line must begin a lane group");
+
+using GroupKernel = void (*)(const ChirpPlan&, LanePlan*, int, int, const LineGroup&);
+
+GroupKernel GroupKernelOf(LineKernel kernel) {
+#if defined(SPECTRAVELLE_AVX2)
+  if (kernel == LineKernel::Avx2) return TransformGroupAvx2;
+#endif
+  (void)kernel;
+  return TransformGroupSse2;
+}
+
+int StopPass(InstanceData* instance) {
+  SetResult(instance, userCanceledErr);
+  return TransformStopped;
+}
+
+// Columns of a plane are staged a strip at a time: a strip of sixteen
+// floats is one cache line of each row, copied whole, where the groups
+// reading their own four or eight floats of every row at a stride of a
+// whole row would bring each line in several times (and at power-of-two
+// widths all rows of a column fall into a few cache sets).
+constexpr int32_t StripColumns = 16;
+static_assert(StripColumns % 8 == 0, "whole lane groups per strip");
+constexpr int32_t StripPrefetch = 8;
+
+void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
+               int32_t rows, int32_t columns) {
+  // A call per row would cost more than the copy. The rows lie a plane's
+  // width apart, too far for the processor to fetch them ahead by itself.
+  if (columns == StripColumns) {
+    for (int32_t r = 0; r < rows; ++r) {
+      if (r + StripPrefetch < rows) {
+        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride + 15), _MM_HINT_T0);
+      }
+      for (int32_t c = 0; c < StripColumns; ++c) to[r * toStride + c] = from[r * fromStride + c];
+    }
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < columns; ++c) to[r * toStride + c] = from[r * fromStride + c];
+}
+
+struct Pass {
+  InstanceData* instance;
+  ChirpPlan plan;
+  LanePlan lanePlan;
+  GroupKernel run;
+  int lanes, centre, inverse;
+  bool planned;
+};
+
+// Groups first .. first + count - 1 of lines lying side by side, polling
+// before each group that starts at a poll line.
+int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
+  for (int32_t i = first; i < first + count; i += pass->lanes) {
+    if (i % StopPollInterval == 0 && StopRequested(pass->instance)) return StopPass(pass->instance);
+    if (!pass->planned) continue;
+    const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
+    const ptrdiff_t start = ptrdiff_t(i - first) * lines.lineStride;
+    pass->run(pass->plan, &pass->lanePlan, pass->centre, pass->inverse,
+              LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n,
+                        lines.imaginaryZero});
+  }
+  return TransformDone;
+}
+
+int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
+               ptrdiff_t rowStride) {
+  float* stripRe = pass->lanePlan.stripRe;
+  float* stripIm = pass->lanePlan.stripIm;
+  for (int32_t s = 0; s < lines; s += StripColumns) {
+    const int32_t columns = lines - s < StripColumns ? lines - s : StripColumns;
+    if (!pass->planned) {
+      if (RunGroups(pass, s, columns, LineGroup{nullptr, nullptr, 0, 0, 0, false}) != TransformDone) return TransformStopped;
+      continue;
+    }
+    CopyStrip(re + s, rowStride, stripRe, StripColumns, length, columns);
+    CopyStrip(im + s, rowStride, stripIm, StripColumns, length, columns);
+    const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns, false};
+    if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
+    CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
+    CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
+  }
+  return TransformDone;
+}
+
+}  // namespace
+
+int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
+                      int32_t lines, float* re, float* im, ptrdiff_t lineStride,
+                      ptrdiff_t elementStride, bool imaginaryZero) {
+  const LineKernel kernel = ActiveLineKernel();
+  Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
+            inverse, length >= 2};
+  const bool columns = lineStride == 1;
+  if (pass.planned && CreateChirpPlan(&pass.plan, length, length) != 0) return TransformNoMemory;
+  if (pass.planned &&
+      CreateLanePlan(&pass.lanePlan, pass.plan, pass.lanes, columns ? StripColumns : 0) != 0) {
+    ReleaseChirpPlan(&pass.plan);
+    return TransformNoMemory;
+  }
+  const int status = columns ? RunColumns(&pass, length, lines, re, im, elementStride)
+                             : RunGroups(&pass, 0, lines,
+                                         LineGroup{re, im, 1, lineStride, 0, imaginaryZero});
+  if (pass.planned) {
+    ReleaseLanePlan(&pass.lanePlan);
+    ReleaseChirpPlan(&pass.plan);
+  }
+  return status;
+}

@@ -1,0 +1,59 @@
+#include "engine/LineKernel.h"
+#include "engine/RenderSteps.h"
+#include "engine/SpectrumRender.h"
+
+namespace {
+
+int16 CurrentBrightness(const FilterRecord* record) {
+  // Read at every plane: the dialog may change it while a preview renders.
+  const Parameters* parameters = ParametersOf(record);
+  return parameters != nullptr ? parameters->brightness : DefaultBrightness;
+}
+
+OSErr ResultOf(int status) {
+  if (status == TransformStopped) return userCanceledErr;
+  return status == TransformDone ? noErr : memFullErr;
+}
+
+// The plain steps: the imaginary plane cleared, rows, transposition,
+// columns, and back.
+OSErr ScalarSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane, float* imaginary) {
+  const size_t count = size_t(w) * size_t(h);
+  for (size_t k = 0; k < count; ++k) imaginary[k] = 0.0f;
+  const OSErr err = ResultOf(Transform2D(instance, 1, 0, w, h, plane, imaginary));
+  if (err != noErr) return err;
+  if (TransposePlane(h, w, plane) != 0 || TransposePlane(h, w, imaginary) != 0) return memFullErr;
+  return noErr;
+}
+
+// The same floats without moving the planes: the columns of a row-major
+// plane are lines whose elements lie a row apart, and neighbouring columns
+// fill neighbouring lanes. The two transpositions would cancel out. The row
+// pass takes the imaginary parts as the zeros they are and writes all of
+// them, so the plane is never cleared.
+OSErr VectorSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane, float* imaginary) {
+  // Rows of one sample have no pass that would write them.
+  if (w < 2)
+    for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
+  OSErr err = ResultOf(TransformLinePass(instance, 1, 0, w, h, plane, imaginary, w, 1, true));
+  if (err != noErr) return err;
+  return ResultOf(TransformLinePass(instance, 1, 0, h, w, plane, imaginary, 1, w));
+}
+
+}  // namespace
+
+OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
+                           float* imaginary) {
+  const size_t count = size_t(w) * size_t(h);
+  const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
+  const OSErr err = scalar ? ScalarSpectrum(instance, w, h, plane, imaginary)
+                           : VectorSpectrum(instance, w, h, plane, imaginary);
+  if (err != noErr) return err;
+  const int brightness = CurrentBrightness(instance->filterRecord);
+  if (scalar) {
+    StoreMagnitude(plane, imaginary, count, brightness);
+  } else {
+    StoreMagnitudeSse2(plane, imaginary, count, brightness);
+  }
+  return noErr;
+}

@@ -1,0 +1,196 @@
+// The vector kernels give every float of the scalar steps, bit for bit, and
+// poll, report progress and stop at the same points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "FakeHost.h"
+#include "KernelSweep.h"
+#include "engine/EngineMemory.h"
+#include "engine/RenderSteps.h"
+#include "engine/SpectrumRender.h"
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+
+// Every width up to 40 (all lane remainders, lengths below one register
+// group), a spread up to 300, and a few large lines whose convolution sizes
+// pass the cache blocking of the butterflies.
+std::vector<Size> SweepSizes() {
+  std::vector<Size> sizes;
+  // One column: no row pass writes the imaginary plane.
+  for (int h : {1, 7, 300}) sizes.push_back({1, h});
+  for (int w = 2; w <= 40; ++w) sizes.push_back({w, 2 + (w * 37) % 60});
+  for (int w = 41; w <= 300; w += 13) sizes.push_back({w, 2 + (w * 53) % 299});
+  for (int h : {2, 3, 255, 256, 257, 300}) sizes.push_back({300 - h % 7, h});
+  for (Size s : {Size{1100, 3}, Size{3, 2100}, Size{5000, 2}, Size{600, 523}}) sizes.push_back(s);
+  return sizes;
+}
+
+struct PollingRecord {
+  FilterRecord record{};
+  InstanceData instance{};
+  int16 result = 0;
+  PollingRecord() {
+    instance.filterRecord = &record;
+    instance.result = &result;
+  }
+};
+
+// A plane of random samples converted as the render reads them.
+std::vector<float> RandomPlane(int w, int h, int bytesPerSample, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<float> plane(size_t(w) * h);
+  for (float& x : plane) {
+    if (bytesPerSample == 1) {
+      x = float(int(random() % 256) * (1.0 / 255.0));
+    } else {
+      x = float(int(random() % 32769) * (1.0 / 32768.0));
+    }
+  }
+  return plane;
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+struct PlanePair {
+  std::vector<float> re, im;
+};
+
+PlanePair ColourPlaneUnder(LineKernel kernel, const std::vector<float>& input, int w, int h) {
+  KernelScope scope(kernel);
+  PollingRecord poll;
+  PlanePair out{input, std::vector<float>(input.size(), 1.0f)};
+  EXPECT_EQ(TransformColourPlane(&poll.instance, w, h, out.re.data(), out.im.data()), noErr);
+  return out;
+}
+
+TEST(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
+  for (int bytes : {1, 2}) {
+    for (Size s : SweepSizes()) {
+      const std::vector<float> input = RandomPlane(s.w, s.h, bytes, unsigned(s.w * 1000 + s.h));
+      const PlanePair scalar = ColourPlaneUnder(LineKernel::Scalar, input, s.w, s.h);
+      for (LineKernel k : AvailableKernels()) {
+        const PlanePair fast = ColourPlaneUnder(k, input, s.w, s.h);
+        EXPECT_TRUE(SameBits(fast.re, scalar.re)) << NameOf(k) << " " << s.w << "x" << s.h;
+        EXPECT_TRUE(SameBits(fast.im, scalar.im)) << NameOf(k) << " " << s.w << "x" << s.h;
+      }
+    }
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+PlanePair Transform2DUnder(LineKernel kernel, const PlanePair& input, int w, int h, int centre,
+                           int inverse) {
+  KernelScope scope(kernel);
+  PollingRecord poll;
+  PlanePair out = input;
+  EXPECT_EQ(Transform2D(&poll.instance, centre, inverse, w, h, out.re.data(), out.im.data()),
+            TransformDone);
+  return out;
+}
+
+TEST(KernelAgreement, Transform2DInEveryDirectionIsBitIdentical) {
+  for (Size s : {Size{2, 2}, Size{7, 13}, Size{64, 33}, Size{257, 100}, Size{2100, 3}}) {
+    const PlanePair input{RandomPlane(s.w, s.h, 1, 7u), RandomPlane(s.w, s.h, 2, 8u)};
+    for (int centre : {0, 1}) {
+      for (int inverse : {0, 1}) {
+        const PlanePair scalar = Transform2DUnder(LineKernel::Scalar, input, s.w, s.h, centre, inverse);
+        for (LineKernel k : AvailableKernels()) {
+          const PlanePair fast = Transform2DUnder(k, input, s.w, s.h, centre, inverse);
+          EXPECT_TRUE(SameBits(fast.re, scalar.re) && SameBits(fast.im, scalar.im))
+              << NameOf(k) << " " << s.w << "x" << s.h << " centre " << centre << " inverse "
+              << inverse;
+        }
+      }
+    }
+  }
+}
+
+struct RenderShape {
+  int w, h, planes;
+  int16 mode;
+};
+
+struct RenderOutcome {
+  std::vector<unsigned char> out;
+  int16 result;
+  int abortCalls;
+  std::vector<std::pair<int, int>> progress;
+};
+
+RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCall) {
+  KernelScope scope(kernel);
+  FakeHost host(s.w, s.h, s.planes, s.mode);
+  std::mt19937 random(unsigned(s.w * 31 + s.h));
+  const int top = host.bytesPerSample == 1 ? 256 : 40000;
+  for (int r = 0; r < s.h; ++r)
+    for (int c = 0; c < s.w; ++c)
+      for (int p = 0; p < s.planes; ++p) host.SetIn(r, c, p, int(random() % top));
+  host.SetBrightness(30);
+  host.StopAtAbortCall(stopAtCall);
+  host.Render();
+  return RenderOutcome{host.out, host.result, host.abortCalls, host.progress};
+}
+
+const RenderShape renderShapes[] = {
+    {203, 407, 4, plugInModeRGBColor}, {300, 211, 1, plugInModeGray16},
+    {17, 2, 3, plugInModeRGB48},       {2, 9, 2, plugInModeGrayScale},
+    {1, 12, 1, plugInModeGrayScale},   {9, 1, 3, plugInModeRGBColor},
+    // Planes past the eighth have no buffer and pass through, clamped.
+    {7, 5, 10, plugInModeGray16},
+};
+
+void ExpectSameOutcome(const RenderOutcome& a, const RenderOutcome& b, const std::string& what) {
+  EXPECT_EQ(a.result, b.result) << what;
+  EXPECT_TRUE(a.out == b.out) << what;
+  EXPECT_EQ(a.abortCalls, b.abortCalls) << what;
+  EXPECT_EQ(a.progress, b.progress) << what;
+}
+
+TEST(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
+  for (const RenderShape& s : renderShapes) {
+    const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, 0);
+    EXPECT_EQ(scalar.result, noErr);
+    for (LineKernel k : AvailableKernels())
+      ExpectSameOutcome(RenderUnder(k, s, 0), scalar, std::string(NameOf(k)) + " " +
+                                                          std::to_string(s.w) + "x" + std::to_string(s.h));
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+TEST(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
+  // Rows above 400 so that the row pass polls three times per plane.
+  const RenderShape s{13, 401, 4, plugInModeRGBColor};
+  const int polls = RenderUnder(LineKernel::Scalar, s, 0).abortCalls;
+  ASSERT_GT(polls, 10);
+  for (int call = 1; call <= polls; ++call) {
+    const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, call);
+    EXPECT_EQ(scalar.result, userCanceledErr);
+    for (LineKernel k : AvailableKernels())
+      ExpectSameOutcome(RenderUnder(k, s, call), scalar,
+                        std::string(NameOf(k)) + " stop at call " + std::to_string(call));
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+TEST(KernelAgreement, VectorPassesNeedNoTransposition) {
+  // Per transformed plane: two chirp plans of five blocks and their lane plans.
+  for (LineKernel k : AvailableKernels()) {
+    if (k == LineKernel::Scalar) continue;
+    KernelScope scope(k);
+    FakeHost host(5, 3, 4, plugInModeRGBColor);
+    FailEngineAllocation(0);
+    host.Render();
+    EXPECT_EQ(EngineAllocationsRequested(), 4 + 1 + 3 * 12) << NameOf(k);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Runs a piece of engine work under every line kernel this build and this
+// processor can run, and puts the chosen kernel back afterwards.
+#pragma once
+
+#include <vector>
+
+#include "engine/LineKernel.h"
+
+inline std::vector<LineKernel> AvailableKernels() {
+  std::vector<LineKernel> kernels;
+  for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2})
+    if (LineKernelAvailable(k)) kernels.push_back(k);
+  return kernels;
+}
+
+class KernelScope {
+ public:
+  explicit KernelScope(LineKernel kernel) : previous(ActiveLineKernel()) { SelectLineKernel(kernel); }
+  ~KernelScope() { SelectLineKernel(previous); }
+  KernelScope(const KernelScope&) = delete;
+  KernelScope& operator=(const KernelScope&) = delete;
+
+ private:
+  LineKernel previous;
+};
+
+inline const char* NameOf(LineKernel kernel) {
+  switch (kernel) {
+    case LineKernel::Scalar: return "scalar";
+    case LineKernel::Sse2: return "SSE2";
+    case LineKernel::Avx2: return "AVX2";
+  }
+  return "?";
+}
