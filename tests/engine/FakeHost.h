@@ -51,3 +51,14 @@ class FakeHost {
   static Boolean PSAPI Abort();
   static void PSAPI Progress(int32 done, int32 total);
 };
+
+// A host record for the stop polls of Transform2D, which never asks to stop.
+struct PollingRecord {
+  FilterRecord record{};
+  InstanceData instance{};
+  int16 result = 0;
+  PollingRecord() {
+    instance.filterRecord = &record;
+    instance.result = &result;
+  }
+};

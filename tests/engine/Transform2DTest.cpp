@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "FakeHost.h"
 #include "ReferenceDft.h"
 #include "engine/EngineMemory.h"
 #include "engine/RenderSteps.h"
@@ -26,17 +27,6 @@ TEST(TransposePlane, OutOfMemoryLeavesThePlaneUnchanged) {
   FailEngineAllocation(0);
   EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
 }
-
-// A host record for the stop polls of Transform2D, which never asks to stop.
-struct PollingRecord {
-  FilterRecord record{};
-  InstanceData instance{};
-  int16 result = 0;
-  PollingRecord() {
-    instance.filterRecord = &record;
-    instance.result = &result;
-  }
-};
 
 TEST(Transform2D, LeavesTheCentredSpectrumTransposed) {
   const int w = 6, h = 5;

@@ -32,16 +32,6 @@ std::vector<Size> SweepSizes() {
   return sizes;
 }
 
-struct PollingRecord {
-  FilterRecord record{};
-  InstanceData instance{};
-  int16 result = 0;
-  PollingRecord() {
-    instance.filterRecord = &record;
-    instance.result = &result;
-  }
-};
-
 // A plane of random samples converted as the render reads them.
 std::vector<float> RandomPlane(int w, int h, int bytesPerSample, unsigned seed) {
   std::mt19937 random(seed);
