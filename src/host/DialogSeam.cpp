@@ -4,8 +4,6 @@
 #include "ui/AboutBox.h"
 #include "ui/FilterDialog.h"
 
-bool FilterDialogAvailable() { return true; }
-
 bool RunFilterDialog(InstanceData* instance) { return ShowFilterDialog(instance); }
 
 void RunAboutBox(AboutRecord* record) { ShowAboutBox(record); }

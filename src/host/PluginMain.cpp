@@ -69,12 +69,18 @@ void Dispatch(int16 selector, InstanceData* instance) {
 }  // namespace
 
 extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, int16* result) {
+  // Every outcome goes through the result word: without one nothing is done.
+  if (result == nullptr) return;
   if (selector == filterSelectorAbout) {
     *result = noErr;
     RunAboutBox(static_cast<AboutRecord*>(record));
     return;
   }
   auto* filterRecord = static_cast<FilterRecord*>(record);
+  if (filterRecord == nullptr || data == nullptr) {
+    *result = filterBadParameters;
+    return;
+  }
   bool fireworks = hostKind == HostFireworks;
   InstanceData* instance = fireworks ? AcquireFireworksInstance(filterRecord, data, result)
                                      : AcquireInstance(filterRecord, data, result);

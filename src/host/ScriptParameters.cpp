@@ -11,7 +11,9 @@ void ReadAmount(const ReadDescriptorProcs* procs, PIReadDescriptor reader, Param
   // The type is not consulted: the value is always read as an integer.
   while (procs->getKeyProc(reader, &key, &type, &flags)) {
     if (key != keyAmount) continue;
-    int32 value = 0;
+    // A host that cannot read the value leaves this untouched, and so the
+    // brightness keeps what it was.
+    int32 value = block != nullptr ? block->brightness : 0;
     procs->getIntegerProc(reader, &value);
     if (block != nullptr) block->brightness = int16(uint16(uint32(value)));
   }

@@ -29,10 +29,6 @@ void RequestFilterRect(InstanceData* instance) {
 // False when the user cancelled the dialog; the result word says so.
 bool RequestThroughDialog(InstanceData* instance) {
   instance->showDialog = 0;
-  if (!FilterDialogAvailable()) {
-    RequestFilterRect(instance);
-    return true;
-  }
   if (!RunFilterDialog(instance)) return false;
   // The dialog leaves the whole image requested, so the filter rectangle is
   // rendered where it lies in the image.

@@ -18,7 +18,12 @@ struct Block {
   int32 size;
 };
 
-Handle PSAPI NewHandle(int32 size) { return handles->failNew ? nullptr : handles->Make(size); }
+Handle PSAPI NewHandle(int32 size) {
+  if (handles->failNew) return nullptr;
+  Handle spare = handles->spare;
+  handles->spare = nullptr;
+  return spare != nullptr ? spare : handles->Make(size);
+}
 
 void PSAPI DisposeHandle(Handle h) {
   handles->disposed.push_back(h);
@@ -58,7 +63,7 @@ Boolean PSAPI GetKey(PIReadDescriptor reader, DescriptorKeyID* key, DescriptorTy
 
 OSErr PSAPI GetInteger(PIReadDescriptor reader, int32* value) {
   FakeScripting* s = Of(reader);
-  if (s->nextKey == 0) return errMissingParameter;
+  if (s->nextKey == 0 || s->failGetInteger) return errMissingParameter;
   *value = s->played[s->nextKey - 1].second;
   s->amountRead = s->amountRead || s->played[s->nextKey - 1].first == FourCharCode("Amnt");
   return noErr;

@@ -12,6 +12,7 @@ struct FakeHandleSuite {
   HandleProcs procs{};
   bool failNew = false;
   bool failLock = false;
+  Handle spare = nullptr;  // newProc hands this out once, without allocating
   int locks = 0;
   int unlocks = 0;
   std::set<Handle> live;
@@ -30,6 +31,7 @@ struct FakeScripting {
   std::vector<std::pair<DescriptorKeyID, int32>> played;  // what the descriptor holds
   bool failOpenReader = false;
   bool failOpenWriter = false;
+  bool failGetInteger = false;  // getIntegerProc then reports an error and writes nothing
   OSErr closeReaderError = 0;  // 0: errMissingParameter when a listed key was not read
   std::vector<DescriptorKeyID> keyList;
   Handle openedDescriptor = nullptr;

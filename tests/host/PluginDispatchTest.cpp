@@ -32,7 +32,7 @@ TEST_F(PluginDispatch, AboutBeforeAnythingLeavesTheSlotAndTheRecordAlone) {
   AboutRecord about{};
   about.platformData = &platform;
   Call(filterSelectorAbout, &about);
-  EXPECT_LE(dialogs.captions.size(), 1u);
+  EXPECT_EQ(dialogs.captions.size(), 1u) << "the about box";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(data, 0);
   EXPECT_TRUE(record.supportsPadding);
@@ -58,6 +58,25 @@ TEST_F(PluginDispatch, UnknownSelectorsReportBadParametersAndDoNothingElse) {
     EXPECT_EQ(record.inRect.right, 4);
     EXPECT_EQ(advanceCalls, 0);
   }
+}
+
+TEST_F(PluginDispatch, AMissingRecordOrSlotIsRefusedAsBadParameters) {
+  for (int16 selector : {filterSelectorParameters, filterSelectorStart, filterSelectorContinue}) {
+    result = unset;
+    LoadedPluginMain()(selector, nullptr, &data, &result);
+    EXPECT_EQ(result, filterBadParameters) << selector;
+    EXPECT_EQ(data, 0);
+    result = unset;
+    LoadedPluginMain()(selector, &record, nullptr, &result);
+    EXPECT_EQ(result, filterBadParameters) << selector;
+    EXPECT_EQ(record.parameters, nullptr);
+  }
+  // Without a result word there is nowhere to report, so nothing is done.
+  LoadedPluginMain()(filterSelectorParameters, &record, &data, nullptr);
+  LoadedPluginMain()(filterSelectorAbout, nullptr, &data, nullptr);
+  EXPECT_EQ(data, 0);
+  EXPECT_EQ(record.parameters, nullptr);
+  EXPECT_TRUE(dialogs.captions.empty());
 }
 
 TEST_F(PluginDispatch, ParametersMakeAnOtofBlockAndArmTheDialog) {
@@ -125,11 +144,10 @@ TEST_F(PluginDispatch, TheDialogFlagIsSpentByOneStart) {
   Call(filterSelectorStart);
   EXPECT_EQ(Instance()->showDialog, 0);
   EXPECT_EQ(result, 0);
-  size_t opened = dialogs.captions.size();
-  EXPECT_LE(opened, 1u);
+  EXPECT_EQ(dialogs.captions.size(), 1u);
   Call(filterSelectorStart);
   EXPECT_EQ(Instance()->showDialog, 0);
-  EXPECT_EQ(dialogs.captions.size(), opened);
+  EXPECT_EQ(dialogs.captions.size(), 1u);
   EXPECT_TRUE(RequestIsFilterRect()) << "a later start runs without dialog";
 }
 
@@ -137,7 +155,7 @@ TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
   record.filterRect = Rect{1, 2, 5, 9};
   Call(filterSelectorParameters);
   Call(filterSelectorStart);
-  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  ASSERT_EQ(dialogs.captions.size(), 1u);
   EXPECT_EQ(result, 0);
   const Rect& work = Instance()->workRect;
   EXPECT_EQ(work.top, 1);
@@ -153,7 +171,7 @@ TEST_F(PluginDispatch, ACancelledDialogEndsTheStartWithUserCancelled) {
   Call(filterSelectorParameters);
   int calls = advanceCalls;
   Call(filterSelectorStart);
-  if (dialogs.captions.empty()) GTEST_SKIP() << "the DLL is built without the filter dialog";
+  ASSERT_EQ(dialogs.captions.size(), 1u);
   EXPECT_EQ(result, userCanceledErr);
   EXPECT_TRUE(RequestCleared());
   EXPECT_LE(advanceCalls - calls, 1) << "only the dialog's own delivery";
@@ -184,15 +202,13 @@ TEST_F(PluginDispatch, AHostWithoutAdvanceStateSeesTheAlertAtEveryStart) {
   ASSERT_EQ(dialogs.texts.size(), 2u);
   // The text is the module's string 16992 with "3.0" for ^1.
   char loaded[AlertTextSize] = {};
-  LoadStringA(GetModuleHandleA("Spectravelle.8bf"), 16992, loaded, sizeof loaded);
+  ASSERT_GT(LoadStringA(GetModuleHandleA("Spectravelle.8bf"), 16992, loaded, sizeof loaded), 0);
   const char* const texts[3] = {"", "3.0", ""};
   char expected[AlertTextSize];
   SubstitutePlaceholders(loaded, texts, expected, sizeof expected);
   EXPECT_EQ(dialogs.texts[0], expected);
-  if (loaded[0] != '\0') {
-    EXPECT_NE(dialogs.texts[0].find("3.0"), std::string::npos) << dialogs.texts[0];
-    EXPECT_EQ(dialogs.texts[0].find('^'), std::string::npos) << dialogs.texts[0];
-  }
+  EXPECT_NE(dialogs.texts[0].find("3.0"), std::string::npos) << dialogs.texts[0];
+  EXPECT_EQ(dialogs.texts[0].find('^'), std::string::npos) << dialogs.texts[0];
 }
 
 TEST_F(PluginDispatch, AnEmptyFilterRectRendersNothingAndClearsTheRequest) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "FakeHostSuites.h"
+#include "MemoryExhaustion.h"
 #include "PluginHarness.h"
 
 namespace {
@@ -63,6 +64,22 @@ TEST_F(FireworksHost, AHandleThatCannotBeMadeOrLockedReportsOutOfMemory) {
   Call(filterSelectorStart);
   EXPECT_EQ(result, memFullErr);
   EXPECT_EQ(handles.live.count(SlotHandle()), 1u) << "an existing handle stays in the slot";
+}
+
+// The host's handle comes without allocating, so only the parameter block
+// fails; the word is cleared before it is made and nothing clears it after.
+TEST_F(FireworksHost, AParameterBlockThatCannotBeMadeAtCreationLeavesOutOfMemory) {
+  Handle spare = handles.Make(sizeof(InstanceData));
+  handles.spare = spare;
+  auto* exhaustion = new MemoryExhaustion;
+  Call(filterSelectorPrepare);
+  delete exhaustion;
+  EXPECT_EQ(result, memFullErr);
+  EXPECT_EQ(SlotHandle(), spare) << "the instance data is kept all the same";
+  EXPECT_EQ(record.parameters, nullptr);
+  EXPECT_EQ(handles.locks, handles.unlocks);
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0) << "an existing instance is not prepared again";
 }
 
 TEST_F(FireworksHost, WithoutAUsableSuiteTheInstanceLivesInAnOtofHandle) {

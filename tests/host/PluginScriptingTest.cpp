@@ -44,7 +44,7 @@ TEST_F(PluginScripting, PlayModeDisplayPresetsTheBrightnessForTheDialog) {
   Call(filterSelectorStart);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Block()->brightness, 75);
-  EXPECT_LE(dialogs.captions.size(), 1u);
+  EXPECT_EQ(dialogs.captions.size(), 1u);
   EXPECT_EQ(Instance()->showDialog, 0) << "spent by the start that opens the dialog";
 }
 

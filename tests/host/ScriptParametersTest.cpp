@@ -74,6 +74,15 @@ TEST_F(ScriptParameters, OtherKeysAreSkippedAndTheLastAmountWins) {
   EXPECT_EQ(block.brightness, 30);
 }
 
+TEST_F(ScriptParameters, AnAmountTheHostCannotReadKeepsTheBrightness) {
+  script.played = {{amount, 75}};
+  script.failGetInteger = true;
+  block.brightness = 42;
+  ReadScriptParameters(&instance);
+  EXPECT_EQ(block.brightness, 42) << "no value was read";
+  EXPECT_EQ(result, 0);
+}
+
 TEST_F(ScriptParameters, ADescriptorWithoutAmountChangesNothingAndReportsNothing) {
   script.played = {{FourCharCode("Othr"), 9}};
   block.brightness = 42;
