@@ -57,6 +57,22 @@ TEST_F(PluginScripting, ADescriptorWithoutAmountKeepsTheStoredBrightness) {
   EXPECT_EQ(Block()->brightness, 64);
 }
 
+TEST_F(PluginScripting, ACloseErrorIsOverwrittenByTheDialogOrAdvanceState) {
+  script.played = {{amount, 75}};
+  script.closeReaderError = -1;
+  for (int16 playInfo : {plugInDialogDontDisplay, plugInDialogDisplay}) {
+    script.record.playInfo = playInfo;
+    script.record.descriptor = handles.Make(4);
+    script.nextKey = 0;
+    int calls = advanceCalls;
+    Call(filterSelectorStart);
+    EXPECT_EQ(result, 0) << playInfo;
+    EXPECT_GT(advanceCalls, calls) << "the start goes on after the error";
+    EXPECT_EQ(Block()->brightness, 75);
+  }
+  EXPECT_EQ(dialogs.captions.size(), 1u);
+}
+
 TEST_F(PluginScripting, AScriptedValueBeyondTheDialogRangeIsKept) {
   script.played = {{amount, 250}};
   Call(filterSelectorStart);
