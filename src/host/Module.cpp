@@ -8,9 +8,10 @@ HostKind hostKind = HostOther;
 
 extern "C" BOOL WINAPI DLLMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) moduleInstance = instance;
-  // GetModuleFileNameA leaves a truncated path unterminated on some systems.
-  char path[256] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path - 1);
+  // 256 characters are read; the byte behind them terminates the path on
+  // systems that leave a path of that length unterminated.
+  char path[257] = {};
+  GetModuleFileNameA(nullptr, path, 256);
   hostKind = DetectHost(FileNameOfPath(path));
   return TRUE;
 }

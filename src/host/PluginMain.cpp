@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "host/DialogSeam.h"
 #include "host/HostHandles.h"
 #include "host/Module.h"
@@ -22,6 +24,9 @@ InstanceData* AcquireFireworksInstance(FilterRecord* record, intptr_t* data, int
     if (created) HostDisposeHandle(suite, handle);
     return nullptr;
   }
+  // A host's fresh block need not be zero-filled, and showDialog is read
+  // before it is written when no parameters selector came first.
+  if (created) std::memset(instance, 0, sizeof(InstanceData));
   instance->result = result;
   *result = noErr;
   instance->filterRecord = record;

@@ -82,6 +82,16 @@ TEST_F(FireworksHost, AParameterBlockThatCannotBeMadeAtCreationLeavesOutOfMemory
   EXPECT_EQ(result, 0) << "an existing instance is not prepared again";
 }
 
+TEST_F(FireworksHost, AHostBlockThatArrivesDirtyOpensNoDialogOfItsOwn) {
+  Handle dirty = handles.Make(sizeof(InstanceData));
+  std::memset(*dirty, 0x01, sizeof(InstanceData));
+  handles.spare = dirty;
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(dialogs.captions.empty()) << "no parameters selector asked for it";
+  EXPECT_TRUE(RequestIsFilterRect());
+}
+
 TEST_F(FireworksHost, WithoutAUsableSuiteTheInstanceLivesInAnOtofHandle) {
   handles.procs.handleProcsVersion = 2;
   Call(filterSelectorPrepare);
