@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include "resources/ResourceIds.h"
+
 namespace {
 
 DialogCatcher* active = nullptr;
 HHOOK hook = nullptr;
+HHOOK messageHook = nullptr;
 
 // The static control that holds a message box's text.
 constexpr int messageTextId = 0xFFFF;
@@ -44,14 +47,35 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(hook, code, wParam, lParam);
 }
 
+// The closing button, taken from the queue once the dialog has initialised
+// its controls: the filter dialog's brightness box is read, and typed into
+// when asked, before the button reaches the dialog.
+LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (active != nullptr && code == HC_ACTION && wParam == PM_REMOVE &&
+      message->message == WM_COMMAND && message->lParam == 0 &&
+      LOWORD(message->wParam) == active->button && Known(active->closed, message->hwnd) &&
+      GetDlgItem(message->hwnd, IDC_BRIGHTNESS_EDIT) != nullptr) {
+    char brightness[16] = {};
+    GetDlgItemTextA(message->hwnd, IDC_BRIGHTNESS_EDIT, brightness, sizeof brightness);
+    active->brightness.push_back(brightness);
+    if (!active->typedBrightness.empty())
+      SetDlgItemTextA(message->hwnd, IDC_BRIGHTNESS_EDIT, active->typedBrightness.c_str());
+  }
+  return CallNextHookEx(messageHook, code, wParam, lParam);
+}
+
 }  // namespace
 
 DialogCatcher::DialogCatcher(int closeWith) : button(closeWith) {
   active = this;
   hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+  messageHook = SetWindowsHookExA(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId());
 }
 
 DialogCatcher::~DialogCatcher() {
+  UnhookWindowsHookEx(messageHook);
+  messageHook = nullptr;
   UnhookWindowsHookEx(hook);
   hook = nullptr;
   active = nullptr;

@@ -17,6 +17,8 @@ class DialogCatcher {
   int button;
   std::vector<std::string> texts;  // a message box's text; empty for dialogs
   std::vector<std::string> captions;
+  std::vector<std::string> brightness;  // the filter dialog's edit box as it opened
+  std::string typedBrightness;          // typed into that box before the button, when set
   std::vector<void*> windows;  // every dialog window created
   std::vector<void*> closed;
 };

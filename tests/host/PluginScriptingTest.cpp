@@ -44,7 +44,8 @@ TEST_F(PluginScripting, PlayModeDisplayPresetsTheBrightnessForTheDialog) {
   Call(filterSelectorStart);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Block()->brightness, 75);
-  EXPECT_EQ(dialogs.captions.size(), 1u);
+  ASSERT_EQ(dialogs.captions.size(), 1u);
+  EXPECT_EQ(dialogs.brightness[0], "75");
   EXPECT_EQ(Instance()->showDialog, 0) << "spent by the start that opens the dialog";
 }
 
@@ -91,6 +92,20 @@ TEST_F(PluginScripting, FinishRecordsTheBrightnessAndAsksForOptionalRecording) {
   const std::vector<std::pair<DescriptorKeyID, int32>> expected = {{amount, 42}};
   EXPECT_EQ(script.written, expected);
   EXPECT_EQ(script.record.descriptor, script.recorded);
+  EXPECT_EQ(script.record.recordInfo, plugInDialogOptional);
+}
+
+TEST_F(PluginScripting, ARunWithTheDialogRecordsTheBrightnessChosenThere) {
+  script.record.playInfo = plugInDialogDisplay;
+  dialogs.typedBrightness = "37";
+  for (int16 selector : {filterSelectorPrepare, filterSelectorStart, filterSelectorContinue,
+                         filterSelectorFinish})
+    Call(selector);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(dialogs.brightness.size(), 1u);
+  EXPECT_EQ(dialogs.brightness[0], "50");
+  const std::vector<std::pair<DescriptorKeyID, int32>> expected = {{amount, 37}};
+  EXPECT_EQ(script.written, expected);
   EXPECT_EQ(script.record.recordInfo, plugInDialogOptional);
 }
 
