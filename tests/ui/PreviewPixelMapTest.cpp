@@ -107,6 +107,23 @@ TEST(PreviewPixelMapMissing, NothingIsDrawnFromAMissingPixelBuffer) {
   EXPECT_FALSE(BuildPreviewPixelMap(&instance, &map, &mask));
 }
 
+TEST(PreviewPixelMapMissing, AHostWithoutPlanesGetsNothingToDraw) {
+  // A layer with a transparency mask but no plane: the mask's first byte
+  // would lie before the pixel buffer.
+  FilterRecord record{};
+  record.planes = 0;
+  record.inLayerPlanes = 1;
+  record.inTransparencyMask = 1;
+  InstanceData instance{};
+  unsigned char pixels[100];
+  instance.filterRecord = &record;
+  instance.proxyRect = Rect{0, 0, 10, 10};
+  instance.proxyPixels = pixels;
+  PSPixelMap map;
+  PSPixelMask mask;
+  EXPECT_FALSE(BuildPreviewPixelMap(&instance, &map, &mask));
+}
+
 TEST(PreviewPixelMapMissing, AFloatingSelectionWithoutItsMaskIsDrawnUnmasked) {
   FilterRecord record{};
   record.planes = 3;
