@@ -154,7 +154,9 @@ void AbandonDialog(InstanceData* instance) {
 
 INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return InitDialog(dialog, reinterpret_cast<InstanceData*>(lParam));
-  if (dialogInstance == nullptr) return FALSE;
+  // Ending the dialog moves the focus off the edit box, whose notification
+  // would take its text again after Cancel has put the brightness back.
+  if (dialogInstance == nullptr || dialogEnded) return FALSE;
   switch (message) {
     case WM_COMMAND: return Command(dialog, wParam, lParam);
     case WM_HSCROLL: {

@@ -407,3 +407,42 @@ TEST_F(FilterDialogTest, ADialogEndedByAQuitMessageIsNoConfirmation) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FocusedCancel {
+  const char* name;
+  std::function<void(DialogHost&)> action;
+};
+
+void PrintTo(const FocusedCancel& way, std::ostream* out) { *out << way.name; }
+
+class CancelFromTheEditBox : public FilterDialogTest,
+                             public ::testing::WithParamInterface<FocusedCancel> {};
+
+// Ending the dialog takes the focus from the edit box, whose notification
+// then still shows the edited value; it must not undo the restored brightness.
+TEST_P(CancelFromTheEditBox, PutsTheOldBrightnessBack) {
+  const int16 result =
+      host.Run({[](DialogHost& h) {
+                  SetFocus(h.Control(IDC_BRIGHTNESS_EDIT));
+                  h.Type("70");
+                },
+                [&](DialogHost& h) {
+                  ASSERT_EQ(GetFocus(), h.Control(IDC_BRIGHTNESS_EDIT));
+                  EXPECT_EQ(h.Brightness()->brightness, 70);
+                  GetParam().action(h);
+                }});
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_EQ(host.Brightness()->brightness, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CancelFromTheEditBox,
+    ::testing::Values(
+        FocusedCancel{"Escape",
+                      [](DialogHost& h) { h.PressKey(h.Control(IDC_BRIGHTNESS_EDIT), VK_ESCAPE); }},
+        FocusedCancel{"CloseButton", [](DialogHost& h) { h.CloseButton(); }}),
+    [](const ::testing::TestParamInfo<FocusedCancel>& info) { return info.param.name; });
+
+}  // namespace
