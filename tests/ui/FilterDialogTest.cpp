@@ -192,7 +192,13 @@ TEST_F(FilterDialogTest, TrackbarMovesUpdateTheEditBoxAndRender) {
     };
   };
   auto expect = [&](int value, DialogHost& h) {
-    EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), std::to_string(value));
+    const std::string text = std::to_string(value);
+    EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), text);
+    // The caret stands after the last digit, nothing selected.
+    DWORD start = 0, end = 0;
+    SendMessageA(h.Control(IDC_BRIGHTNESS_EDIT), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, text.size());
+    EXPECT_EQ(end, text.size());
     EXPECT_EQ(h.Brightness()->brightness, value);
     EXPECT_THAT(Trace(h, mark), ElementsAre("full done"));
   };
@@ -251,7 +257,10 @@ TEST_F(FilterDialogTest, ZoomingOutHasNoLimit) {
                       {IDC_ZOOM_OUT, "25%", 4, "zoom out done"},
                       {IDC_ZOOM_OUT, "20%", 5, "zoom out done"},
                       {IDC_ZOOM_OUT, "17%", 6, "zoom out done"},
-                      {IDC_ZOOM_IN, "20%", 5, "zoom in done"}});
+                      {IDC_ZOOM_OUT, "14%", 7, "zoom out done"},
+                      // 12.5% exactly: the half goes up.
+                      {IDC_ZOOM_OUT, "13%", 8, "zoom out done"},
+                      {IDC_ZOOM_IN, "14%", 7, "zoom in done"}});
 }
 
 struct Interruption {
