@@ -400,20 +400,29 @@ namespace {
 
 // A modal loop also ends when the host's thread is told to quit; the user
 // confirmed nothing, whatever the last render left in the result word.
-TEST_F(FilterDialogTest, ADialogEndedByAQuitMessageIsNoConfirmation) {
+class QuitMessage : public FilterDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitMessage, EndsTheDialogWithoutAConfirmation) {
+  const bool duringRender = GetParam();
+  size_t mark = 0;
   const int16 result = host.Run(
       {[](DialogHost& h) { h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT); },
-       [](DialogHost& h) {
+       [&](DialogHost& h) {
          EXPECT_EQ(h.Brightness()->brightness, 51);
          EXPECT_EQ(*h.Instance()->result, 0);
-         PostQuitMessage(3);
+         mark = h.events.size();
+         if (duringRender) DuringFullRender([](DialogHost&) { PostQuitMessage(3); })(h);
+         else PostQuitMessage(3);
        }});
   MSG quit;
   const bool quitKept = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
   EXPECT_TRUE(quitKept);
+  EXPECT_EQ(Trace(host, mark), duringRender ? Words{"full stopped"} : Words{});
   EXPECT_EQ(result, userCanceledErr);
   EXPECT_EQ(host.Brightness()->brightness, 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(WhileIdleOrRendering, QuitMessage, ::testing::Bool());
 
 }  // namespace
 
