@@ -17,7 +17,8 @@ namespace {
 
 InstanceData* dialogInstance;
 int16 savedBrightness;
-bool dialogCreated;
+// Set only by the dialog's own ways out (OK, Cancel, closing).
+bool dialogEnded;
 
 constexpr int16 LowestZoomLevel = -10;
 
@@ -41,7 +42,6 @@ void RecordProxyRect(HWND dialog) {
 
 BOOL InitDialog(HWND dialog, InstanceData* instance) {
   dialogInstance = instance;
-  dialogCreated = true;
   Parameters* parameters = DialogParameters();
   savedBrightness = parameters != nullptr ? parameters->brightness : DefaultBrightness;
   SetWindowTextA(dialog, "Spectravelle 1.0.6");
@@ -71,6 +71,7 @@ void EndFilterDialog(HWND dialog, int16 result, bool restore, INT_PTR endValue) 
   Parameters* parameters = DialogParameters();
   if (restore && parameters != nullptr) parameters->brightness = savedBrightness;
   FreePreviewBuffers(dialogInstance);
+  dialogEnded = true;
   EndDialog(dialog, endValue);
 }
 
@@ -140,11 +141,22 @@ BOOL RenderRequest(HWND dialog, UINT message) {
   return TRUE;
 }
 
+// A dialog that was never created, or whose loop ended on a quit message or
+// on its window being destroyed, was confirmed by nobody, whatever the last
+// render left in the result word: it ends as Cancel does.
+void AbandonDialog(InstanceData* instance) {
+  *instance->result = userCanceledErr;
+  Parameters* parameters = DialogParameters();
+  if (dialogInstance == instance && parameters != nullptr) parameters->brightness = savedBrightness;
+}
+
 }  // namespace
 
 INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return InitDialog(dialog, reinterpret_cast<InstanceData*>(lParam));
-  if (dialogInstance == nullptr) return FALSE;
+  // Ending the dialog moves the focus off the edit box, whose notification
+  // would take its text again after Cancel has put the brightness back.
+  if (dialogInstance == nullptr || dialogEnded) return FALSE;
   switch (message) {
     case WM_COMMAND: return Command(dialog, wParam, lParam);
     case WM_HSCROLL: {
@@ -163,7 +175,7 @@ bool ShowFilterDialog(InstanceData* instance) {
   const FilterRecord* record = instance->filterRecord;
   const auto* platform = static_cast<const PlatformData*>(record->platformData);
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
-  dialogCreated = false;
+  dialogEnded = false;
   // A Unicode dialog shows the template's Japanese captions on every system
   // code page; an ANSI one would turn them into question marks.
   DialogBoxParamW(moduleInstance, MAKEINTRESOURCEW(IDD_FILTER_DIALOG), owner, FilterDialogProc,
@@ -171,12 +183,9 @@ bool ShowFilterDialog(InstanceData* instance) {
   PreviewState = PreviewIdle;
   // Every way out frees the buffers, also one the dialog's handlers never saw.
   FreePreviewBuffers(instance);
+  if (!dialogEnded) AbandonDialog(instance);
   dialogInstance = nullptr;
-  if (!dialogCreated) {
-    // Nothing was shown, so nothing was confirmed.
-    *instance->result = userCanceledErr;
-    return false;
-  }
+  if (!dialogEnded) return false;
   return *instance->result == 0;
 }
 

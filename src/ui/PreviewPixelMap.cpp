@@ -22,6 +22,9 @@ bool BuildPreviewPixelMap(const InstanceData* instance, PSPixelMap* map, PSPixel
   if (record == nullptr || instance->proxyPixels == nullptr || width <= 0 || height <= 0)
     return false;
   const int32 samples = record->planes + (instance->hasTransparency != 0 ? 1 : 0);
+  // Without a sample per pixel there is no image, and the transparency mask
+  // would start before the buffer.
+  if (samples <= 0) return false;
 
   map->version = 1;
   map->bounds = VRect{0, 0, height, width};

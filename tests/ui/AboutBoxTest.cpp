@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DialogHost.h"
 #include "resources/ResourceIds.h"
 
@@ -30,7 +32,7 @@ POINT TextCentre(HWND box) {
 
 struct AboutClick {
   const char* name;
-  bool onText;
+  std::function<void(HWND box)> close;
 };
 
 class AboutBox : public ::testing::TestWithParam<AboutClick> {};
@@ -61,7 +63,7 @@ TEST_P(AboutBox, StaysOpenForEnterAndEscapeAndClosesOnAClick) {
               [&](DialogHost& h) {
                 ++stepsRun;
                 EXPECT_TRUE(IsWindowVisible(h.Dialog()));
-                ClickAt(h.Dialog(), GetParam().onText ? TextCentre(h.Dialog()) : POINT{3, 3});
+                GetParam().close(h.Dialog());
               }});
   EXPECT_EQ(stepsRun, 3);
   EXPECT_FALSE(IsWindow(shown));
@@ -73,8 +75,16 @@ TEST_P(AboutBox, StaysOpenForEnterAndEscapeAndClosesOnAClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, AboutBox,
-                         ::testing::Values(AboutClick{"OnTheText", true},
-                                           AboutClick{"BesideTheText", false}),
+                         ::testing::Values(
+                             AboutClick{"OnTheText",
+                                        [](HWND box) { ClickAt(box, TextCentre(box)); }},
+                             AboutClick{"BesideTheText", [](HWND box) { ClickAt(box, {3, 3}); }},
+                             // Alt+F4: the system's close request, although
+                             // the box has no system menu.
+                             AboutClick{"CloseRequest",
+                                        [](HWND box) {
+                                          PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+                                        }}),
                          [](const ::testing::TestParamInfo<AboutClick>& info) {
                            return info.param.name;
                          });

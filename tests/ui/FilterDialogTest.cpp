@@ -192,7 +192,13 @@ TEST_F(FilterDialogTest, TrackbarMovesUpdateTheEditBoxAndRender) {
     };
   };
   auto expect = [&](int value, DialogHost& h) {
-    EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), std::to_string(value));
+    const std::string text = std::to_string(value);
+    EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), text);
+    // The caret stands after the last digit, nothing selected.
+    DWORD start = 0, end = 0;
+    SendMessageA(h.Control(IDC_BRIGHTNESS_EDIT), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, text.size());
+    EXPECT_EQ(end, text.size());
     EXPECT_EQ(h.Brightness()->brightness, value);
     EXPECT_THAT(Trace(h, mark), ElementsAre("full done"));
   };
@@ -251,7 +257,10 @@ TEST_F(FilterDialogTest, ZoomingOutHasNoLimit) {
                       {IDC_ZOOM_OUT, "25%", 4, "zoom out done"},
                       {IDC_ZOOM_OUT, "20%", 5, "zoom out done"},
                       {IDC_ZOOM_OUT, "17%", 6, "zoom out done"},
-                      {IDC_ZOOM_IN, "20%", 5, "zoom in done"}});
+                      {IDC_ZOOM_OUT, "14%", 7, "zoom out done"},
+                      // 12.5% exactly: the half goes up.
+                      {IDC_ZOOM_OUT, "13%", 8, "zoom out done"},
+                      {IDC_ZOOM_IN, "14%", 7, "zoom in done"}});
 }
 
 struct Interruption {
@@ -384,5 +393,74 @@ TEST_F(FilterDialogTest, ADialogThatCannotBeCreatedIsNoConfirmation) {
   EXPECT_EQ(request.top | request.left | request.bottom | request.right, 0);
   host.stateAtDestroy = PreviewIdle;  // there was no dialog to destroy
 }
+
+}  // namespace
+
+namespace {
+
+// A modal loop also ends when the host's thread is told to quit; the user
+// confirmed nothing, whatever the last render left in the result word.
+class QuitMessage : public FilterDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuitMessage, EndsTheDialogWithoutAConfirmation) {
+  const bool duringRender = GetParam();
+  size_t mark = 0;
+  const int16 result = host.Run(
+      {[](DialogHost& h) { h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT); },
+       [&](DialogHost& h) {
+         EXPECT_EQ(h.Brightness()->brightness, 51);
+         EXPECT_EQ(*h.Instance()->result, 0);
+         mark = h.events.size();
+         if (duringRender) DuringFullRender([](DialogHost&) { PostQuitMessage(3); })(h);
+         else PostQuitMessage(3);
+       }});
+  MSG quit;
+  const bool quitKept = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+  EXPECT_TRUE(quitKept);
+  EXPECT_EQ(Trace(host, mark), duringRender ? Words{"full stopped"} : Words{});
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_EQ(host.Brightness()->brightness, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileIdleOrRendering, QuitMessage, ::testing::Bool());
+
+}  // namespace
+
+namespace {
+
+struct FocusedCancel {
+  const char* name;
+  std::function<void(DialogHost&)> action;
+};
+
+void PrintTo(const FocusedCancel& way, std::ostream* out) { *out << way.name; }
+
+class CancelFromTheEditBox : public FilterDialogTest,
+                             public ::testing::WithParamInterface<FocusedCancel> {};
+
+// Ending the dialog takes the focus from the edit box, whose notification
+// then still shows the edited value; it must not undo the restored brightness.
+TEST_P(CancelFromTheEditBox, PutsTheOldBrightnessBack) {
+  const int16 result =
+      host.Run({[](DialogHost& h) {
+                  SetFocus(h.Control(IDC_BRIGHTNESS_EDIT));
+                  h.Type("70");
+                },
+                [&](DialogHost& h) {
+                  ASSERT_EQ(GetFocus(), h.Control(IDC_BRIGHTNESS_EDIT));
+                  EXPECT_EQ(h.Brightness()->brightness, 70);
+                  GetParam().action(h);
+                }});
+  EXPECT_EQ(result, userCanceledErr);
+  EXPECT_EQ(host.Brightness()->brightness, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CancelFromTheEditBox,
+    ::testing::Values(
+        FocusedCancel{"Escape",
+                      [](DialogHost& h) { h.PressKey(h.Control(IDC_BRIGHTNESS_EDIT), VK_ESCAPE); }},
+        FocusedCancel{"CloseButton", [](DialogHost& h) { h.CloseButton(); }}),
+    [](const ::testing::TestParamInfo<FocusedCancel>& info) { return info.param.name; });
 
 }  // namespace

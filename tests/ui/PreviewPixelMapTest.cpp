@@ -92,33 +92,45 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{"TransparencyWithoutLayerPlanes", 3, 3, 1, false, 0, 1, 3, 4, -1, 0, 0}),
     [](const ::testing::TestParamInfo<MapCase>& info) { return info.param.name; });
 
-TEST(PreviewPixelMapMissing, NothingIsDrawnFromAMissingPixelBuffer) {
+// A proxy whose parts are missing or do not fit together.
+class PreviewPixelMapMissing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record.planes = 3;
+    instance.filterRecord = &record;
+    instance.proxyRect = Rect{0, 0, 10, 10};
+    instance.proxyPixels = pixels;
+  }
+
+  bool Build() { return BuildPreviewPixelMap(&instance, &map, &mask); }
+
   FilterRecord record{};
-  record.planes = 3;
   InstanceData instance{};
-  instance.filterRecord = &record;
-  instance.proxyRect = Rect{0, 0, 10, 10};
+  unsigned char pixels[400];
   PSPixelMap map;
   PSPixelMask mask;
-  EXPECT_FALSE(BuildPreviewPixelMap(&instance, &map, &mask));
-  unsigned char pixels[300];
+};
+
+TEST_F(PreviewPixelMapMissing, NothingIsDrawnFromAMissingPixelBuffer) {
+  instance.proxyPixels = nullptr;
+  EXPECT_FALSE(Build());
   instance.proxyPixels = pixels;
   instance.proxyRect = Rect{0, 0, 0, 10};
-  EXPECT_FALSE(BuildPreviewPixelMap(&instance, &map, &mask));
+  EXPECT_FALSE(Build());
 }
 
-TEST(PreviewPixelMapMissing, AFloatingSelectionWithoutItsMaskIsDrawnUnmasked) {
-  FilterRecord record{};
-  record.planes = 3;
+TEST_F(PreviewPixelMapMissing, AHostWithoutPlanesGetsNothingToDraw) {
+  // A layer with a transparency mask but no plane: the mask's first byte
+  // would lie before the pixel buffer.
+  record.planes = 0;
+  record.inLayerPlanes = 1;
+  record.inTransparencyMask = 1;
+  EXPECT_FALSE(Build());
+}
+
+TEST_F(PreviewPixelMapMissing, AFloatingSelectionWithoutItsMaskIsDrawnUnmasked) {
   record.isFloating = true;
-  InstanceData instance{};
-  unsigned char pixels[300];
-  instance.filterRecord = &record;
-  instance.proxyRect = Rect{0, 0, 10, 10};
-  instance.proxyPixels = pixels;
-  PSPixelMap map;
-  PSPixelMask mask;
-  ASSERT_TRUE(BuildPreviewPixelMap(&instance, &map, &mask));
+  ASSERT_TRUE(Build());
   EXPECT_EQ(map.masks, nullptr);
 }
 
