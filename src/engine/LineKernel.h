@@ -78,10 +78,12 @@ struct SampleLayout;
 // samples at a time.
 void ReadPlaneRowsSse2(const SampleLayout& layout, int plane, int32_t first, int32_t count,
                        float* buffer);
-// StoreMagnitude and SampleFromFloat in one sweep: the samples of the plane
-// (bytesPerSample each) packed row by row at the front of re's own memory.
-void StorePackedSpectrumSse2(float* re, const float* im, size_t count, int brightness,
-                             int bytesPerSample);
+// StoreMagnitude and SampleFromFloat in one sweep over elements begin ..
+// end - 1: sample k (bytesPerSample each) lands at byte k x bytesPerSample
+// of re's own memory. Any split of a plane into ranges gives its packed
+// samples, as long as the ranges come in rising order.
+void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
+                             int brightness, int bytesPerSample);
 // WritePlanes for planes whose samples are packed: planes below packedCount
 // from packed, the others copied from inData with the ceiling. A plane that
 // ReadPlanes took in and nothing transformed comes back as its samples

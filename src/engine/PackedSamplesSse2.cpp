@@ -50,10 +50,10 @@ inline __m128i EightSamples(const float* re, const float* im, __m128d factor, __
 
 // Every store lands at or below the bytes of floats already loaded, so the
 // samples can overwrite the plane they come from.
-size_t PackEightBit(float* re, const float* im, size_t count, __m128d factor, __m128d ceiling) {
+size_t PackEightBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
+                    __m128d ceiling) {
   unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  size_t k = 0;
-  for (; k + 16 <= count; k += 16) {
+  for (; k + 16 <= end; k += 16) {
     const __m128i a = EightSamples(re + k, im + k, factor, ceiling);
     const __m128i b = EightSamples(re + k + 8, im + k + 8, factor, ceiling);
     // Words of 0 .. 255 are the same signed or not.
@@ -63,25 +63,25 @@ size_t PackEightBit(float* re, const float* im, size_t count, __m128d factor, __
   return k;
 }
 
-size_t PackSixteenBit(float* re, const float* im, size_t count, __m128d factor, __m128d ceiling) {
+size_t PackSixteenBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
+                      __m128d ceiling) {
   unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  size_t k = 0;
-  for (; k + 8 <= count; k += 8)
+  for (; k + 8 <= end; k += 8)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), EightSamples(re + k, im + k, factor, ceiling));
   return k;
 }
 
 }  // namespace
 
-void StorePackedSpectrumSse2(float* re, const float* im, size_t count, int brightness,
-                             int bytesPerSample) {
+void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
+                             int brightness, int bytesPerSample) {
   const int32_t ceiling = bytesPerSample == 1 ? 255 : 32768;
   const __m128d factor = _mm_set1_pd(double(brightness));
   const __m128d top = _mm_set1_pd(double(ceiling));
-  size_t k = bytesPerSample == 1 ? PackEightBit(re, im, count, factor, top)
-                                 : PackSixteenBit(re, im, count, factor, top);
+  size_t k = bytesPerSample == 1 ? PackEightBit(re, im, begin, end, factor, top)
+                                 : PackSixteenBit(re, im, begin, end, factor, top);
   unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  for (; k < count; ++k) {
+  for (; k < end; ++k) {
     const double sum = double(std::fabs(im[k])) + double(std::fabs(re[k]));
     const int32_t sample = SampleFromFloat(float(sum * brightness * 20.0), ceiling);
     if (bytesPerSample == 1) {

@@ -65,25 +65,44 @@ struct PlaneRows {
   const SampleLayout* layout;
   int plane;
   float* buffer;
+  const PendingSamples* previous;
+  float* imaginary;
 };
 
+// The previous plane's rows are packed before this plane's row transform
+// overwrites their imaginary parts.
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
-  ReadPlaneRowsSse2(*rows->layout, rows->plane, first, count, rows->buffer);
+  const SampleLayout& layout = *rows->layout;
+  const PendingSamples* previous = rows->previous;
+  if (previous->plane != nullptr)
+    StorePackedSpectrumSse2(previous->plane, rows->imaginary, size_t(first) * size_t(layout.width),
+                            size_t(first + count) * size_t(layout.width), previous->brightness,
+                            layout.bytesPerSample);
+  ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
 }
 
 }  // namespace
 
 OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary) {
+                                 float* plane, float* imaginary, bool last,
+                                 PendingSamples* pending) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
-  const PlaneRows rows{&layout, p, plane};
+  const PendingSamples previous = *pending;
+  *pending = PendingSamples{};
+  const PlaneRows rows{&layout, p, plane, &previous, imaginary};
   const LineSource source{&ReadRows, &rows};
   const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source);
   if (err != noErr) return err;
-  StorePackedSpectrumSse2(plane, imaginary, size_t(layout.width) * size_t(layout.height),
-                          CurrentBrightness(instance->filterRecord), layout.bytesPerSample);
+  const int brightness = CurrentBrightness(instance->filterRecord);
+  // A row pass over rows of one sample clears the imaginary plane first.
+  if (!last && layout.width >= 2) {
+    *pending = PendingSamples{plane, brightness};
+    return noErr;
+  }
+  StorePackedSpectrumSse2(plane, imaginary, 0, size_t(layout.width) * size_t(layout.height),
+                          brightness, layout.bytesPerSample);
   return noErr;
 }

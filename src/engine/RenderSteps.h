@@ -88,11 +88,21 @@ int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t l
 OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
                            float* imaginary);
 
+// A finished plane whose magnitudes, with the brightness read when it was
+// finished, are still to be packed; none when plane is null.
+struct PendingSamples {
+  float* plane;
+  int brightness;
+};
+
 // ReadPlanes of one plane and TransformColourPlane with a vector kernel, the
 // rows read inside the row pass and the samples left packed at the front of
-// the plane's buffer (StorePackedSpectrumSse2).
+// the plane's buffer (StorePackedSpectrumSse2). Unless the plane is the last,
+// its packing waits in pending and is done row by row within the next
+// plane's row pass, so that no plane boundary gathers it into one stretch.
 OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary);
+                                 float* plane, float* imaginary, bool last,
+                                 PendingSamples* pending);
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);

@@ -37,11 +37,12 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
 }
 
 OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderBuffers* buffers,
-                     int p, bool scalar) {
+                     int p, bool scalar, bool last, PendingSamples* pending) {
   if (scalar)
     return TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
                                 buffers->imaginary);
-  return TransformColourPlanePacked(instance, layout, p, buffers->planes[p], buffers->imaginary);
+  return TransformColourPlanePacked(instance, layout, p, buffers->planes[p], buffers->imaginary,
+                                    last, pending);
 }
 
 // The vector kernels read each plane's rows inside its row pass, so that no
@@ -55,8 +56,9 @@ OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
                             RenderBuffers* buffers, bool scalar) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
+  PendingSamples pending{};
   for (int p = 0; p < colour; ++p) {
-    const OSErr err = TransformPlane(instance, layout, buffers, p, scalar);
+    const OSErr err = TransformPlane(instance, layout, buffers, p, scalar, p + 1 == colour, &pending);
     if (err != noErr) return err;
     if (!scalar && p + 1 == colour) {
       EngineFree(buffers->imaginary);
