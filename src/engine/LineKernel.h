@@ -74,9 +74,23 @@ void TransformGroupAvx2(const ChirpPlan& plan, LanePlan* lanePlan, int centre, i
                         const LineGroup& group);
 
 struct SampleLayout;
-// ReadPlanes of one plane and WritePlanes, converting four samples at a time.
-void ReadPlaneSse2(const SampleLayout& layout, int plane, float* buffer);
-void WritePlanesSse2(const SampleLayout& layout, const float* const* buffers, int bufferCount);
+// ReadPlanes of rows first .. first + count - 1 of one plane, converting four
+// samples at a time.
+void ReadPlaneRowsSse2(const SampleLayout& layout, int plane, int32_t first, int32_t count,
+                       float* buffer);
+// StoreMagnitude and SampleFromFloat in one sweep over elements begin ..
+// end - 1: sample k (bytesPerSample each) lands at byte k x bytesPerSample
+// of re's own memory. Any split of a plane into ranges gives its packed
+// samples, as long as the ranges come in rising order.
+void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
+                             int brightness, int bytesPerSample);
+// WritePlanes for planes whose samples are packed: planes below packedCount
+// from packed, the others copied from inData with the ceiling. A plane that
+// ReadPlanes took in and nothing transformed comes back as its samples
+// clamped to the ceiling: s / 255 or s / 32768 as a float, times the ceiling,
+// is within far less than a half of s.
+void WritePackedPlanesSse2(const SampleLayout& layout, const unsigned char* const* packed,
+                           int packedCount);
 // StoreMagnitude with SSE2 doubles.
 void StoreMagnitudeSse2(float* re, const float* im, size_t count, int brightness);
 // The transposition of a w x h plane into target, in cache-sized blocks.

@@ -104,6 +104,10 @@ struct LineLanes {
   // Stages from, 2 from, ... below to, over [0, len).
   static void Stages(float* re, size_t len, size_t from, size_t to, const Tables& t) {
     size_t h = from;
+    if (!S::TwoStages) {
+      for (; h < to; h *= 2) Radix2(re, len, h, t);
+      return;
+    }
     size_t count = 0;
     for (size_t s = from; s < to; s *= 2) ++count;
     if (count % 2 == 1) {
@@ -149,6 +153,10 @@ struct LineLanes {
     for (size_t s = BlockSpan; s < last; s *= 2) ++count;
     for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk) {
       size_t h = BlockSpan;
+      if (!S::TwoStages) {
+        for (; h < last; h *= 2) UpperRadix2(re, b, h, c0, t);
+        continue;
+      }
       if (count % 2 == 1) {
         UpperRadix2(re, b, h, c0, t);
         h *= 2;

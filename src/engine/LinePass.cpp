@@ -59,6 +59,7 @@ struct Pass {
   GroupKernel run;
   int lanes, centre, inverse;
   bool planned;
+  const LineSource* source;
 };
 
 // Groups first .. first + count - 1 of lines lying side by side, polling
@@ -66,8 +67,9 @@ struct Pass {
 int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
   for (int32_t i = first; i < first + count; i += pass->lanes) {
     if (i % StopPollInterval == 0 && StopRequested(pass->instance)) return StopPass(pass->instance);
-    if (!pass->planned) continue;
     const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
+    if (pass->source != nullptr) pass->source->read(pass->source->context, i, n);
+    if (!pass->planned) continue;
     const ptrdiff_t start = ptrdiff_t(i - first) * lines.lineStride;
     pass->run(pass->plan, &pass->lanePlan, pass->centre, pass->inverse,
               LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n,
@@ -100,10 +102,10 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
 
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride, bool imaginaryZero) {
+                      ptrdiff_t elementStride, bool imaginaryZero, const LineSource* source) {
   const LineKernel kernel = ActiveLineKernel();
   Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
-            inverse, length >= 2};
+            inverse, length >= 2, source};
   const bool columns = lineStride == 1;
   if (pass.planned && CreateChirpPlan(&pass.plan, length, length) != 0) return TransformNoMemory;
   if (pass.planned &&

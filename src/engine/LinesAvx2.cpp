@@ -11,6 +11,7 @@ namespace {
 struct Avx2Lanes {
   using V = __m256;
   static constexpr int Lanes = 8;
+  static constexpr bool TwoStages = true;
   static V Load(const float* at) { return _mm256_loadu_ps(at); }
   static void Store(float* at, V v) { _mm256_storeu_ps(at, v); }
   static V Set1(float x) { return _mm256_set1_ps(x); }

@@ -12,6 +12,9 @@ namespace {
 struct Sse2Lanes {
   using V = __m128;
   static constexpr int Lanes = 4;
+  // Two stages at once hold eight values and six twiddles: in the eight
+  // registers of a 32-bit build they spill, and one stage at a time is faster.
+  static constexpr bool TwoStages = sizeof(void*) == 8;
   static V Load(const float* at) { return _mm_loadu_ps(at); }
   static void Store(float* at, V v) { _mm_storeu_ps(at, v); }
   static V Set1(float x) { return _mm_set1_ps(x); }

@@ -31,11 +31,12 @@ OSErr ScalarSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane,
 // fill neighbouring lanes. The two transpositions would cancel out. The row
 // pass takes the imaginary parts as the zeros they are and writes all of
 // them, so the plane is never cleared.
-OSErr VectorSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane, float* imaginary) {
+OSErr VectorSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane, float* imaginary,
+                     const LineSource* source = nullptr) {
   // Rows of one sample have no pass that would write them.
   if (w < 2)
     for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
-  OSErr err = ResultOf(TransformLinePass(instance, 1, 0, w, h, plane, imaginary, w, 1, true));
+  OSErr err = ResultOf(TransformLinePass(instance, 1, 0, w, h, plane, imaginary, w, 1, true, source));
   if (err != noErr) return err;
   return ResultOf(TransformLinePass(instance, 1, 0, h, w, plane, imaginary, 1, w));
 }
@@ -55,5 +56,53 @@ OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* 
   } else {
     StoreMagnitudeSse2(plane, imaginary, count, brightness);
   }
+  return noErr;
+}
+
+namespace {
+
+struct PlaneRows {
+  const SampleLayout* layout;
+  int plane;
+  float* buffer;
+  const PendingSamples* previous;
+  float* imaginary;
+};
+
+// The previous plane's rows are packed before this plane's row transform
+// overwrites their imaginary parts.
+void ReadRows(const void* context, int32_t first, int32_t count) {
+  const PlaneRows* rows = static_cast<const PlaneRows*>(context);
+  const SampleLayout& layout = *rows->layout;
+  const PendingSamples* previous = rows->previous;
+  if (previous->plane != nullptr)
+    StorePackedSpectrumSse2(previous->plane, rows->imaginary, size_t(first) * size_t(layout.width),
+                            size_t(first + count) * size_t(layout.width), previous->brightness,
+                            layout.bytesPerSample);
+  ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
+}
+
+}  // namespace
+
+OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
+                                 float* plane, float* imaginary, bool last,
+                                 PendingSamples* pending) {
+  // Each group of rows is read just before its transform: the reading adds
+  // nothing to any stretch between two polls but its share, and the rows are
+  // still in the cache when the transform takes them.
+  const PendingSamples previous = *pending;
+  *pending = PendingSamples{};
+  const PlaneRows rows{&layout, p, plane, &previous, imaginary};
+  const LineSource source{&ReadRows, &rows};
+  const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source);
+  if (err != noErr) return err;
+  const int brightness = CurrentBrightness(instance->filterRecord);
+  // A row pass over rows of one sample clears the imaginary plane first.
+  if (!last && layout.width >= 2) {
+    *pending = PendingSamples{plane, brightness};
+    return noErr;
+  }
+  StorePackedSpectrumSse2(plane, imaginary, 0, size_t(layout.width) * size_t(layout.height),
+                          brightness, layout.bytesPerSample);
   return noErr;
 }

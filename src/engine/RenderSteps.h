@@ -65,19 +65,44 @@ void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* i
 int TransformLines(InstanceData* instance, int centre, int inverse, int32_t length,
                    int32_t lines, float* re, float* im);
 
+// Fills lines first .. first + count - 1 of a row pass just before they are
+// transformed.
+struct LineSource {
+  void (*read)(const void* context, int32_t first, int32_t count);
+  const void* context;
+};
+
 // TransformLines with the active vector kernel, over lines anywhere in the
 // planes: line i starts at i x lineStride, its element j lies j x
 // elementStride further. Polls at the same lines as TransformLines. With
 // imaginaryZero, the lines' imaginary parts are taken as zero, not read.
+// A source, for a pass over rows, fills each group of lines after its poll.
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride, bool imaginaryZero = false);
+                      ptrdiff_t elementStride, bool imaginaryZero = false,
+                      const LineSource* source = nullptr);
 
 // A colour plane of w x h samples (row-major) replaced by its centred
 // magnitude spectrum, the imaginary buffer cleared first; the brightness is
 // read at the magnitude step. noErr, userCanceledErr or memFullErr.
 OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
                            float* imaginary);
+
+// A finished plane whose magnitudes, with the brightness read when it was
+// finished, are still to be packed; none when plane is null.
+struct PendingSamples {
+  float* plane;
+  int brightness;
+};
+
+// ReadPlanes of one plane and TransformColourPlane with a vector kernel, the
+// rows read inside the row pass and the samples left packed at the front of
+// the plane's buffer (StorePackedSpectrumSse2). Unless the plane is the last,
+// its packing waits in pending and is done row by row within the next
+// plane's row pass, so that no plane boundary gathers it into one stretch.
+OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
+                                 float* plane, float* imaginary, bool last,
+                                 PendingSamples* pending);
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);

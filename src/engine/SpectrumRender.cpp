@@ -36,24 +36,51 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
   return noErr;
 }
 
-// The vector kernels read each plane just before it is transformed, so that
-// no long stretch of reading comes before the first stop poll; the planes
-// that pass through are read last. The floats are the same.
+OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderBuffers* buffers,
+                     int p, bool scalar, bool last, PendingSamples* pending) {
+  if (scalar)
+    return TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
+                                buffers->imaginary);
+  return TransformColourPlanePacked(instance, layout, p, buffers->planes[p], buffers->imaginary,
+                                    last, pending);
+}
+
+// The vector kernels read each plane's rows inside its row pass, so that no
+// long stretch of reading (and of first touches of its pages) comes before
+// a poll, and leave its
+// samples packed, so that little work follows the last poll: the interleaving
+// copy, and the freeing of the planes (the imaginary one goes before it).
+// The planes that only pass through are never read, their samples come back
+// unchanged. The floats and samples are the same.
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
-                            RenderBuffers* buffers, bool readEach) {
+                            RenderBuffers* buffers, bool scalar) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
+  PendingSamples pending{};
   for (int p = 0; p < colour; ++p) {
-    if (readEach) ReadPlaneSse2(layout, p, buffers->planes[p]);
-    const OSErr err = TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
-                                            buffers->imaginary);
+    const OSErr err = TransformPlane(instance, layout, buffers, p, scalar, p + 1 == colour, &pending);
     if (err != noErr) return err;
+    if (!scalar && p + 1 == colour) {
+      EngineFree(buffers->imaginary);
+      buffers->imaginary = nullptr;
+    }
     if (StopRequested(instance)) return userCanceledErr;
     if (record->progressProc != nullptr) record->progressProc(p + 1, layout.planes);
   }
-  for (int p = colour; readEach && p < buffers->planeCount; ++p)
-    ReadPlaneSse2(layout, p, buffers->planes[p]);
   return noErr;
+}
+
+void WriteOutput(const InstanceData* instance, const SampleLayout& layout,
+                 const RenderBuffers& buffers, bool scalar) {
+  if (scalar) {
+    WritePlanes(layout, buffers.planes, buffers.planeCount);
+    return;
+  }
+  const unsigned char* packed[MaxPlaneBuffers];
+  for (int p = 0; p < buffers.planeCount; ++p)
+    packed[p] = reinterpret_cast<const unsigned char*>(buffers.planes[p]);
+  WritePackedPlanesSse2(layout, packed,
+                        TransformedPlaneCount(instance->filterRecord->imageMode, layout.planes));
 }
 
 }  // namespace
@@ -84,9 +111,9 @@ void RenderSpectrum(InstanceData* instance) {
   const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
   if (err == noErr) {
     if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
-    err = TransformColourPlanes(instance, layout, &buffers, !scalar);
+    err = TransformColourPlanes(instance, layout, &buffers, scalar);
   }
-  if (err == noErr) (scalar ? WritePlanes : WritePlanesSse2)(layout, buffers.planes, bufferCount);
+  if (err == noErr) WriteOutput(instance, layout, buffers, scalar);
   FreeBuffers(&buffers);
   SetResult(instance, err);
 }

@@ -134,6 +134,8 @@ const RenderShape renderShapes[] = {
     {203, 407, 4, plugInModeRGBColor}, {300, 211, 1, plugInModeGray16},
     {17, 2, 3, plugInModeRGB48},       {2, 9, 2, plugInModeGrayScale},
     {1, 12, 1, plugInModeGrayScale},   {9, 1, 3, plugInModeRGBColor},
+    // One plane of its own: its rows are read and written whole.
+    {67, 30, 1, plugInModeGrayScale},
     // Planes past the eighth have no buffer and pass through, clamped.
     {7, 5, 10, plugInModeGray16},
 };

@@ -1,0 +1,94 @@
+// The render's last steps for the vector kernels: each colour plane's
+// magnitudes go straight into samples, packed at the front of the plane's own
+// buffer as soon as the plane is done, so that once every plane is finished
+// only an interleaving copy remains before the render returns. Each float is
+// the one StoreMagnitude gives and each sample the one SampleFromFloat makes
+// of it; clamping before the truncation gives its sample for every float.
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/LineKernel.h"
+#include "engine/RenderSteps.h"
+
+namespace {
+
+// Four magnitudes, (|im| + |re|) x brightness x 20 in double, as floats.
+inline __m128 Magnitudes(const float* re, const float* im, __m128d factor) {
+  const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128d twenty = _mm_set1_pd(20.0);
+  const __m128 a = _mm_and_ps(_mm_loadu_ps(im), signless);
+  const __m128 b = _mm_and_ps(_mm_loadu_ps(re), signless);
+  __m128d low = _mm_add_pd(_mm_cvtps_pd(a), _mm_cvtps_pd(b));
+  __m128d high = _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(a, a)), _mm_cvtps_pd(_mm_movehl_ps(b, b)));
+  low = _mm_mul_pd(_mm_mul_pd(low, factor), twenty);
+  high = _mm_mul_pd(_mm_mul_pd(high, factor), twenty);
+  return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
+// Four floats into whole numbers 0 .. ceiling.
+inline __m128i Samples(__m128 v, __m128d ceiling) {
+  const __m128d half = _mm_set1_pd(0.5);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(v), ceiling), half);
+  __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), ceiling), half);
+  low = _mm_min_pd(_mm_max_pd(low, zero), ceiling);
+  high = _mm_min_pd(_mm_max_pd(high, zero), ceiling);
+  return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+}
+
+inline __m128i EightSamples(const float* re, const float* im, __m128d factor, __m128d ceiling) {
+  const __m128i a = Samples(Magnitudes(re, im, factor), ceiling);
+  const __m128i b = Samples(Magnitudes(re + 4, im + 4, factor), ceiling);
+  // 0 .. 32768 does not fit a signed pack; shifted down by 32768 it does,
+  // and the flipped top bit shifts it back.
+  const __m128i offset = _mm_set1_epi32(32768);
+  const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(a, offset), _mm_sub_epi32(b, offset));
+  return _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000)));
+}
+
+// Every store lands at or below the bytes of floats already loaded, so the
+// samples can overwrite the plane they come from.
+size_t PackEightBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
+                    __m128d ceiling) {
+  unsigned char* out = reinterpret_cast<unsigned char*>(re);
+  for (; k + 16 <= end; k += 16) {
+    const __m128i a = EightSamples(re + k, im + k, factor, ceiling);
+    const __m128i b = EightSamples(re + k + 8, im + k + 8, factor, ceiling);
+    // Words of 0 .. 255 are the same signed or not.
+    const __m128i bytes = _mm_packus_epi16(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bytes);
+  }
+  return k;
+}
+
+size_t PackSixteenBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
+                      __m128d ceiling) {
+  unsigned char* out = reinterpret_cast<unsigned char*>(re);
+  for (; k + 8 <= end; k += 8)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), EightSamples(re + k, im + k, factor, ceiling));
+  return k;
+}
+
+}  // namespace
+
+void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
+                             int brightness, int bytesPerSample) {
+  const int32_t ceiling = bytesPerSample == 1 ? 255 : 32768;
+  const __m128d factor = _mm_set1_pd(double(brightness));
+  const __m128d top = _mm_set1_pd(double(ceiling));
+  size_t k = bytesPerSample == 1 ? PackEightBit(re, im, begin, end, factor, top)
+                                 : PackSixteenBit(re, im, begin, end, factor, top);
+  unsigned char* out = reinterpret_cast<unsigned char*>(re);
+  for (; k < end; ++k) {
+    const double sum = double(std::fabs(im[k])) + double(std::fabs(re[k]));
+    const int32_t sample = SampleFromFloat(float(sum * brightness * 20.0), ceiling);
+    if (bytesPerSample == 1) {
+      out[k] = static_cast<unsigned char>(sample);
+    } else {
+      const uint16_t value = static_cast<uint16_t>(sample);
+      std::memcpy(out + 2 * k, &value, sizeof value);
+    }
+  }
+}
