@@ -42,6 +42,8 @@ class FakeHost {
   std::vector<std::pair<int, int>> progress;
   // Runs inside progressProc, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
+  // Runs inside abortProc, as a dialog's handlers would at a stop poll.
+  std::function<void(FakeHost&, int call)> onAbort;
 
  private:
   int Offset(int row, int column, int plane) const;
