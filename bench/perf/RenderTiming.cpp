@@ -91,6 +91,10 @@ void PollGaps(LineKernel kernel, BenchHost& host) {
     }
     std::printf("%.1f ms; last poll to the return %.1f ms\n", inner * 1e3,
                 (total - host.polls[n - 1]) * 1e3);
+    // The stretch after the last plane's last line poll, up to its own poll.
+    if (n > 1)
+      std::printf("        gap before the last poll %.1f ms\n",
+                  (host.polls[n - 1] - host.polls[n - 2]) * 1e3);
   }
   // A stop answered at every tenth poll: how long the render takes to return
   // (for the scalar steps, whose render is long, only the gaps).

@@ -67,10 +67,21 @@ struct PlaneRows {
   float* buffer;
   const PendingSamples* previous;
   float* imaginary;
+  unsigned char* lastSamples;
 };
 
+// A byte written at most a page apart, and at the end, reaches every page
+// of the range; the bytes are overwritten later.
+void TouchPages(unsigned char* begin, size_t bytes) {
+  constexpr size_t Page = 4096;
+  for (size_t at = 0; at < bytes; at += Page) begin[at] = 0;
+  if (bytes > 0) begin[bytes - 1] = 0;
+}
+
 // The previous plane's rows are packed before this plane's row transform
-// overwrites their imaginary parts.
+// overwrites their imaginary parts. The rows of the last colour plane's
+// samples are touched here first: the first strip of its column pass reaches
+// every row, and would take every page fault of the buffer in one stretch.
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
   const SampleLayout& layout = *rows->layout;
@@ -80,6 +91,10 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
                             size_t(first + count) * size_t(layout.width), previous->brightness,
                             layout.bytesPerSample);
   ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
+  if (rows->lastSamples != nullptr) {
+    const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
+    TouchPages(rows->lastSamples + size_t(first) * rowBytes, size_t(count) * rowBytes);
+  }
 }
 
 // The last colour plane's samples, made from each strip of its column pass
@@ -131,7 +146,7 @@ OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& lay
   // still in the cache when the transform takes them.
   const PendingSamples previous = *pending;
   *pending = PendingSamples{};
-  const PlaneRows rows{&layout, p, plane, &previous, imaginary};
+  const PlaneRows rows{&layout, p, plane, &previous, imaginary, lastSamples};
   const LineSource source{&ReadRows, &rows};
   StripSamples strips{instance, &layout, lastSamples, 0, false, false};
   const StripSink sink{&TakeStrip, &strips};
