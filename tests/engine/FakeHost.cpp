@@ -88,6 +88,7 @@ void FakeHost::Render() {
 Boolean PSAPI FakeHost::Abort() {
   if (current == nullptr) return 0;
   ++current->abortCalls;
+  if (current->onAbort) current->onAbort(*current, current->abortCalls);
   return current->abortCalls == current->stopAtCall;
 }
 

@@ -42,6 +42,8 @@ class FakeHost {
   std::vector<std::pair<int, int>> progress;
   // Runs inside progressProc, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
+  // Runs inside abortProc, before it answers; call counts from 1.
+  std::function<void(FakeHost&, int call)> onAbort;
 
  private:
   int Offset(int row, int column, int plane) const;
