@@ -37,9 +37,7 @@ BenchHost::BenchHost(int width, int height, int planes, int16 imageMode) {
 
 int16 BenchHost::Render() {
   current = this;
-  calls = 0;
   polls.clear();
-  stopSeenAt = 0;
   startSeconds = Seconds();
   RenderSpectrum(&instance);
   current = nullptr;
@@ -51,9 +49,5 @@ Boolean PSAPI BenchHost::Abort() {
   if (host == nullptr) return false;
   const double now = Seconds() - host->startSeconds;
   if (host->recordPolls) host->polls.push_back(now);
-  if (++host->calls == host->stopAtCall) {
-    host->stopSeenAt = now;
-    return true;
-  }
   return false;
 }

@@ -1,5 +1,6 @@
 // A minimal host for timing renders: an interleaved 8-bit image, a parameter
-// block and an abortProc that can record when the engine polls.
+// block and an abortProc that never stops the render but can record when the
+// engine polls.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,6 @@ class BenchHost {
   // Poll times in seconds since the render began, when recording is on.
   bool recordPolls = false;
   std::vector<double> polls;
-  // abortProc answers true at this call (1 = the first); 0 never.
-  int stopAtCall = 0;
-  double stopSeenAt = 0;  // seconds since the start, when the stop was answered
 
   std::vector<unsigned char> in, out;
   FilterRecord record{};
@@ -33,7 +31,6 @@ class BenchHost {
   Parameters parameters{DefaultBrightness};
   char* master;
   int16 result = 0;
-  int calls = 0;
   double startSeconds = 0;
 };
 

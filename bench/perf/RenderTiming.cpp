@@ -1,14 +1,19 @@
 // A self-timing benchmark for builds without Google Benchmark (the 32-bit
 // plug-in under Wine): the render of one 8-bit plane under the scalar steps
 // and under each vector kernel in the same process, and the preview's
-// responsiveness, the longest stretch between two stop polls of a 4000 x 4000
-// RGB render and the time from an answered stop to the render's return.
+// responsiveness: the longest stretch between two stop polls of a 4000 x 4000
+// RGB render and, on Windows, how long a slider move posted during it waits
+// for the render to return.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/LineKernel.h"
+#ifdef _WIN32
+#include "PreviewResponse.h"
+#endif
 
 namespace {
 
@@ -60,58 +65,31 @@ void TimeSizes(int runs) {
 // The longest time in which a posted stop would go unseen: between the
 // start and the first poll, between two polls, and from the last poll to
 // the return.
-void PollGaps(LineKernel kernel, BenchHost& host) {
+double PollGaps(LineKernel kernel, BenchHost& host) {
   SelectLineKernel(kernel);
   host.recordPolls = true;
-  host.stopAtCall = 0;
   const double start = Seconds();
   host.Render();
   const double total = Seconds() - start;
-  double worst = host.polls.empty() ? total : host.polls.front();
-  size_t worstAt = 0;
-  for (size_t i = 1; i < host.polls.size(); ++i) {
-    if (host.polls[i] - host.polls[i - 1] > worst) {
-      worst = host.polls[i] - host.polls[i - 1];
-      worstAt = i;
-    }
-  }
-  if (!host.polls.empty() && total - host.polls.back() > worst) {
-    worst = total - host.polls.back();
-    worstAt = host.polls.size();
-  }
-  std::printf("%-7s render %8.1f ms, %zu polls, longest gap %6.1f ms (before poll %zu)\n",
-              KernelName(kernel), total * 1e3, host.polls.size(), worst * 1e3, worstAt + 1);
-  const size_t n = host.polls.size();
-  if (n > 0) {
-    std::printf("        start to poll 1 %.1f ms; between polls at most ", host.polls[0] * 1e3);
-    double inner = 0;
-    for (size_t i = 1; i < n; ++i) {
-      const double gap = host.polls[i] - host.polls[i - 1];
-      if (gap > inner) inner = gap;
-    }
-    std::printf("%.1f ms; last poll to the return %.1f ms\n", inner * 1e3,
-                (total - host.polls[n - 1]) * 1e3);
-    // The stretch after the last plane's last line poll, up to its own poll.
-    if (n > 1)
-      std::printf("        gap before the last poll %.1f ms\n",
-                  (host.polls[n - 1] - host.polls[n - 2]) * 1e3);
-  }
-  // A stop answered at every tenth poll: how long the render takes to return
-  // (for the scalar steps, whose render is long, only the gaps).
-  const size_t polls = host.polls.size();
-  if (kernel == LineKernel::Scalar) return;
   host.recordPolls = false;
-  double worstReturn = 0;
-  for (size_t call = 1; call <= polls; call += polls / 10 > 0 ? polls / 10 : 1) {
-    host.stopAtCall = int(call);
-    const double begin = Seconds();
-    host.Render();
-    const double returned = Seconds() - begin - host.stopSeenAt;
-    if (returned > worstReturn) worstReturn = returned;
+  const std::vector<double>& polls = host.polls;
+  const size_t n = polls.size();
+  double inner = 0;
+  size_t innerAt = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (polls[i] - polls[i - 1] > inner) {
+      inner = polls[i] - polls[i - 1];
+      innerAt = i + 1;
+    }
   }
-  host.stopAtCall = 0;
-  std::printf("%-7s from an answered stop to the return: at most %.2f ms\n", KernelName(kernel),
-              worstReturn * 1e3);
+  const double first = n > 0 ? polls[0] : total;
+  const double last = n > 0 ? total - polls[n - 1] : total;
+  std::printf("%-7s render %8.1f ms, %zu polls: start to poll 1 %.1f ms; between polls at most "
+              "%.1f ms (before poll %zu); last poll to the return %.1f ms\n",
+              KernelName(kernel), total * 1e3, n, first * 1e3, inner * 1e3, innerAt, last * 1e3);
+  // The stretch after the last plane's last line poll, up to its own poll.
+  if (n > 1) std::printf("        gap before the last poll %.1f ms\n", (polls[n - 1] - polls[n - 2]) * 1e3);
+  return std::max(first, std::max(inner, last));
 }
 
 }  // namespace
@@ -127,6 +105,11 @@ int main(int argc, char** argv) {
     PollGaps(LineKernel::Scalar, host);
     for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
       if (LineKernelAvailable(k)) PollGaps(k, host);
+#ifdef _WIN32
+    SelectLineKernel(chosen);
+    std::printf("\n%s, with the dialog's stop poll:\n", KernelName(chosen));
+    TimePreviewResponse(host, PollGaps(chosen, host), 15);
+#endif
   }
   SelectLineKernel(chosen);
   return 0;

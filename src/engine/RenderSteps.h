@@ -121,4 +121,6 @@ OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& lay
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);
+// Whether the stop that StopRequested last reported came from the dialog.
+bool LastStopFromPreview();
 void SetResult(InstanceData* instance, OSErr result);

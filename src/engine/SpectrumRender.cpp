@@ -10,9 +10,19 @@ struct RenderBuffers {
   float* planes[MaxPlaneBuffers];
   int planeCount;
   float* imaginary;
-  // The vector kernels' samples of the last colour plane.
+  // The vector kernels' samples of the last colour plane, lastSampleBytes
+  // each (0: none).
   unsigned char* lastSamples;
+  int lastSampleBytes;
+  uint64_t samples;  // of each buffer
 };
+
+// The buffers of a preview render that the dialog stopped. A stop is almost
+// always followed at once by a render of the same area (a slider moved, a
+// drag ended), which takes them over: the stop then frees nothing, which for
+// a large view would keep the dialog waiting for tens of milliseconds, and
+// the next render touches no fresh pages.
+RenderBuffers kept{};
 
 void FreeBuffers(RenderBuffers* buffers) {
   for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
@@ -21,29 +31,61 @@ void FreeBuffers(RenderBuffers* buffers) {
   *buffers = RenderBuffers{};
 }
 
+// Allocates every buffer that is not there yet: none when all were taken
+// over. The vector kernels free the imaginary buffer before the last poll,
+// so a render stopped there hands on the planes and the samples only.
 OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples,
                       int lastSampleBytes) {
-  *buffers = RenderBuffers{};
+  buffers->samples = samples;
+  const int taken = buffers->planeCount;
   for (int p = 0; p < planeCount; ++p) {
-    buffers->planes[p] = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
+    if (p >= taken)
+      buffers->planes[p] = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
     if (buffers->planes[p] == nullptr) {
       FreeBuffers(buffers);
       return memFullErr;
     }
     buffers->planeCount = p + 1;
   }
-  buffers->imaginary = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
+  if (buffers->imaginary == nullptr)
+    buffers->imaginary = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
   if (buffers->imaginary == nullptr) {
     FreeBuffers(buffers);
     return memFullErr;
   }
-  if (lastSampleBytes == 0) return noErr;
+  buffers->lastSampleBytes = lastSampleBytes;
+  if (lastSampleBytes == 0 || buffers->lastSamples != nullptr) return noErr;
   buffers->lastSamples = static_cast<unsigned char*>(EngineAllocate(samples, size_t(lastSampleBytes)));
   if (buffers->lastSamples == nullptr) {
     FreeBuffers(buffers);
     return memFullErr;
   }
   return noErr;
+}
+
+// The kept buffers when they fit this render; otherwise they are freed
+// before anything new is allocated, so that the two never add up.
+OSErr TakeBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples, int lastSampleBytes) {
+  *buffers = RenderBuffers{};
+  if (kept.planeCount == planeCount && kept.samples == samples &&
+      kept.lastSampleBytes == lastSampleBytes) {
+    *buffers = kept;
+    kept = RenderBuffers{};
+  }
+  ReleaseKeptRenderBuffers();
+  return AllocateBuffers(buffers, planeCount, samples, lastSampleBytes);
+}
+
+// Only a stop asked for by the dialog keeps the buffers: the host's own
+// abort, a failure or a finished render is not followed by another render,
+// and nothing may stay allocated after it.
+void ReturnBuffers(RenderBuffers* buffers, OSErr err) {
+  if (err == userCanceledErr && LastStopFromPreview()) {
+    kept = *buffers;
+    *buffers = RenderBuffers{};
+    return;
+  }
+  FreeBuffers(buffers);
 }
 
 OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderBuffers* buffers,
@@ -120,13 +162,15 @@ void RenderSpectrum(InstanceData* instance) {
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
   const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
   RenderBuffers buffers;
-  OSErr err = AllocateBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height,
-                              scalar ? 0 : layout.bytesPerSample);
+  OSErr err = TakeBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height,
+                          scalar ? 0 : layout.bytesPerSample);
   if (err == noErr) {
     if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
     err = TransformColourPlanes(instance, layout, &buffers, scalar);
   }
   if (err == noErr) WriteOutput(instance, layout, buffers, scalar);
-  FreeBuffers(&buffers);
+  ReturnBuffers(&buffers, err);
   SetResult(instance, err);
 }
+
+void ReleaseKeptRenderBuffers() { FreeBuffers(&kept); }

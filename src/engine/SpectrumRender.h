@@ -9,6 +9,11 @@
 // written only once every colour plane is finished.
 void RenderSpectrum(InstanceData* instance);
 
+// A render that the dialog's stop poll stops keeps its buffers for the next
+// render of the same size; this frees them. Called when the preview's own
+// buffers go, at the latest when the dialog ends.
+void ReleaseKeptRenderBuffers();
+
 // Transforms the rows, then the columns, of a w x h plane pair (row-major);
 // on 0 the planes are left transposed (w rows of h samples). 1: out of memory
 // for a plan or a transposition; 2: stopped, with userCanceledErr in the

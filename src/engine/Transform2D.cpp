@@ -15,6 +15,8 @@ void NegateOddSamples(int32_t n, float* re, float* im) {
   }
 }
 
+bool stopFromPreview = false;
+
 }  // namespace
 
 void SetResult(InstanceData* instance, OSErr result) {
@@ -22,10 +24,13 @@ void SetResult(InstanceData* instance, OSErr result) {
 }
 
 bool StopRequested(InstanceData* instance) {
-  if (PumpPreviewMessages() != 0) return true;
+  stopFromPreview = PumpPreviewMessages() != 0;
+  if (stopFromPreview) return true;
   const FilterRecord* record = instance->filterRecord;
   return record != nullptr && record->abortProc != nullptr && record->abortProc() != 0;
 }
+
+bool LastStopFromPreview() { return stopFromPreview; }
 
 void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* im) {
   const int32_t n = plan->length;

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/SpectrumRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 
@@ -41,6 +42,7 @@ OSErr AllocPreviewBuffers(InstanceData* instance) {
 }
 
 void FreePreviewBuffers(InstanceData* instance) {
+  ReleaseKeptRenderBuffers();
   Release(&instance->proxyPixels);
   Release(&instance->proxyMask);
   Release(&instance->transparencyCopy);

@@ -42,7 +42,7 @@ class FakeHost {
   std::vector<std::pair<int, int>> progress;
   // Runs inside progressProc, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
-  // Runs inside abortProc, as a dialog's handlers would at a stop poll.
+  // Runs inside abortProc, before it answers; call counts from 1.
   std::function<void(FakeHost&, int call)> onAbort;
 
  private:
