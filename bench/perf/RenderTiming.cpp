@@ -87,6 +87,8 @@ double PollGaps(LineKernel kernel, BenchHost& host) {
   std::printf("%-7s render %8.1f ms, %zu polls: start to poll 1 %.1f ms; between polls at most "
               "%.1f ms (before poll %zu); last poll to the return %.1f ms\n",
               KernelName(kernel), total * 1e3, n, first * 1e3, inner * 1e3, innerAt, last * 1e3);
+  // The stretch after the last plane's last line poll, up to its own poll.
+  if (n > 1) std::printf("        gap before the last poll %.1f ms\n", (polls[n - 1] - polls[n - 2]) * 1e3);
   return std::max(first, std::max(inner, last));
 }
 

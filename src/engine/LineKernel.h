@@ -84,6 +84,13 @@ void ReadPlaneRowsSse2(const SampleLayout& layout, int plane, int32_t first, int
 // samples, as long as the ranges come in rising order.
 void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
                              int brightness, int bytesPerSample);
+// The same for `rows` rows of `columns` elements lying `stride` floats apart
+// in re and im, into rows of samples outRowBytes apart from out: a strip of a
+// column pass into its place in a row-major plane of samples, or a whole
+// plane.
+void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, int32_t rows,
+                           int32_t columns, int brightness, int bytesPerSample,
+                           unsigned char* out, ptrdiff_t outRowBytes);
 // WritePlanes for planes whose samples are packed: planes below packedCount
 // from packed, the others copied from inData with the ceiling. A plane that
 // ReadPlanes took in and nothing transformed comes back as its samples

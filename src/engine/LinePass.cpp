@@ -60,6 +60,7 @@ struct Pass {
   int lanes, centre, inverse;
   bool planned;
   const LineSource* source;
+  const StripSink* sink;
 };
 
 // Groups first .. first + count - 1 of lines lying side by side, polling
@@ -94,6 +95,8 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
     if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
     CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
     CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
+    if (pass->sink != nullptr)
+      pass->sink->take(pass->sink->context, s, columns, stripRe, stripIm, StripColumns);
   }
   return TransformDone;
 }
@@ -102,10 +105,11 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
 
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride, bool imaginaryZero, const LineSource* source) {
+                      ptrdiff_t elementStride, bool imaginaryZero, const LineSource* source,
+                      const StripSink* sink) {
   const LineKernel kernel = ActiveLineKernel();
   Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
-            inverse, length >= 2, source};
+            inverse, length >= 2, source, sink};
   const bool columns = lineStride == 1;
   if (pass.planned && CreateChirpPlan(&pass.plan, length, length) != 0) return TransformNoMemory;
   if (pass.planned &&

@@ -1,7 +1,8 @@
 // The render's last steps for the vector kernels: each colour plane's
 // magnitudes go straight into samples, packed at the front of the plane's own
-// buffer as soon as the plane is done, so that once every plane is finished
-// only an interleaving copy remains before the render returns. Each float is
+// buffer (or, for the last colour plane, into a buffer of its own strip by
+// strip), so that once every plane is finished only an interleaving copy
+// remains before the render returns. Each float is
 // the one StoreMagnitude gives and each sample the one SampleFromFloat makes
 // of it; clamping before the truncation gives its sample for every float.
 #include <emmintrin.h>
@@ -48,12 +49,14 @@ inline __m128i EightSamples(const float* re, const float* im, __m128d factor, __
   return _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000)));
 }
 
-// Every store lands at or below the bytes of floats already loaded, so the
-// samples can overwrite the plane they come from.
-size_t PackEightBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
-                    __m128d ceiling) {
-  unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  for (; k + 16 <= end; k += 16) {
+// Samples k of count land at out + k x 2 (16-bit) or out + k. When out is
+// the floats' own memory (at most at the first float), every store lands at
+// or below the bytes of floats already loaded, so the samples can overwrite
+// the plane they come from.
+size_t EightBitSamples(const float* re, const float* im, size_t count, __m128d factor,
+                       __m128d ceiling, unsigned char* out) {
+  size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
     const __m128i a = EightSamples(re + k, im + k, factor, ceiling);
     const __m128i b = EightSamples(re + k + 8, im + k + 8, factor, ceiling);
     // Words of 0 .. 255 are the same signed or not.
@@ -63,25 +66,22 @@ size_t PackEightBit(float* re, const float* im, size_t k, size_t end, __m128d fa
   return k;
 }
 
-size_t PackSixteenBit(float* re, const float* im, size_t k, size_t end, __m128d factor,
-                      __m128d ceiling) {
-  unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  for (; k + 8 <= end; k += 8)
+size_t SixteenBitSamples(const float* re, const float* im, size_t count, __m128d factor,
+                         __m128d ceiling, unsigned char* out) {
+  size_t k = 0;
+  for (; k + 8 <= count; k += 8)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), EightSamples(re + k, im + k, factor, ceiling));
   return k;
 }
 
-}  // namespace
-
-void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
-                             int brightness, int bytesPerSample) {
+inline void SpectrumSamples(const float* re, const float* im, size_t count, int brightness,
+                            int bytesPerSample, unsigned char* out) {
   const int32_t ceiling = bytesPerSample == 1 ? 255 : 32768;
   const __m128d factor = _mm_set1_pd(double(brightness));
   const __m128d top = _mm_set1_pd(double(ceiling));
-  size_t k = bytesPerSample == 1 ? PackEightBit(re, im, begin, end, factor, top)
-                                 : PackSixteenBit(re, im, begin, end, factor, top);
-  unsigned char* out = reinterpret_cast<unsigned char*>(re);
-  for (; k < end; ++k) {
+  size_t k = bytesPerSample == 1 ? EightBitSamples(re, im, count, factor, top, out)
+                                 : SixteenBitSamples(re, im, count, factor, top, out);
+  for (; k < count; ++k) {
     const double sum = double(std::fabs(im[k])) + double(std::fabs(re[k]));
     const int32_t sample = SampleFromFloat(float(sum * brightness * 20.0), ceiling);
     if (bytesPerSample == 1) {
@@ -91,4 +91,20 @@ void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t en
       std::memcpy(out + 2 * k, &value, sizeof value);
     }
   }
+}
+
+}  // namespace
+
+void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
+                             int brightness, int bytesPerSample) {
+  unsigned char* out = reinterpret_cast<unsigned char*>(re) + begin * size_t(bytesPerSample);
+  SpectrumSamples(re + begin, im + begin, end - begin, brightness, bytesPerSample, out);
+}
+
+void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, int32_t rows,
+                           int32_t columns, int brightness, int bytesPerSample,
+                           unsigned char* out, ptrdiff_t outRowBytes) {
+  for (int32_t r = 0; r < rows; ++r)
+    SpectrumSamples(re + r * stride, im + r * stride, size_t(columns), brightness,
+                    bytesPerSample, out + r * outRowBytes);
 }

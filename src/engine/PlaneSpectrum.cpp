@@ -32,13 +32,13 @@ OSErr ScalarSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane,
 // pass takes the imaginary parts as the zeros they are and writes all of
 // them, so the plane is never cleared.
 OSErr VectorSpectrum(InstanceData* instance, int32_t w, int32_t h, float* plane, float* imaginary,
-                     const LineSource* source = nullptr) {
+                     const LineSource* source = nullptr, const StripSink* sink = nullptr) {
   // Rows of one sample have no pass that would write them.
   if (w < 2)
     for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
   OSErr err = ResultOf(TransformLinePass(instance, 1, 0, w, h, plane, imaginary, w, 1, true, source));
   if (err != noErr) return err;
-  return ResultOf(TransformLinePass(instance, 1, 0, h, w, plane, imaginary, 1, w));
+  return ResultOf(TransformLinePass(instance, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr, sink));
 }
 
 }  // namespace
@@ -67,10 +67,21 @@ struct PlaneRows {
   float* buffer;
   const PendingSamples* previous;
   float* imaginary;
+  unsigned char* lastSamples;
 };
 
+// A byte written at most a page apart, and at the end, reaches every page
+// of the range; the bytes are overwritten later.
+void TouchPages(unsigned char* begin, size_t bytes) {
+  constexpr size_t Page = 4096;
+  for (size_t at = 0; at < bytes; at += Page) begin[at] = 0;
+  if (bytes > 0) begin[bytes - 1] = 0;
+}
+
 // The previous plane's rows are packed before this plane's row transform
-// overwrites their imaginary parts.
+// overwrites their imaginary parts. The rows of the last colour plane's
+// samples are touched here first: the first strip of its column pass reaches
+// every row, and would take every page fault of the buffer in one stretch.
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
   const SampleLayout& layout = *rows->layout;
@@ -80,25 +91,75 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
                             size_t(first + count) * size_t(layout.width), previous->brightness,
                             layout.bytesPerSample);
   ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
+  if (rows->lastSamples != nullptr) {
+    const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
+    TouchPages(rows->lastSamples + size_t(first) * rowBytes, size_t(count) * rowBytes);
+  }
+}
+
+// The last colour plane's samples, made from each strip of its column pass
+// with the brightness of that moment. A poll between two strips may change
+// the brightness, and the plane's samples must all have the one that holds
+// when its column pass ends.
+struct StripSamples {
+  const InstanceData* instance;
+  const SampleLayout* layout;
+  unsigned char* samples;
+  int brightness;
+  bool taken;
+  bool mixed;
+};
+
+void TakeStrip(void* context, int32_t first, int32_t count, const float* re, const float* im,
+               ptrdiff_t stride) {
+  StripSamples* strips = static_cast<StripSamples*>(context);
+  const SampleLayout& layout = *strips->layout;
+  const int brightness = CurrentBrightness(strips->instance->filterRecord);
+  if (strips->taken && brightness != strips->brightness) strips->mixed = true;
+  strips->brightness = brightness;
+  strips->taken = true;
+  const int bytes = layout.bytesPerSample;
+  StoreStripSamplesSse2(re, im, stride, layout.height, count, brightness, bytes,
+                        strips->samples + ptrdiff_t(first) * bytes,
+                        ptrdiff_t(layout.width) * bytes);
+}
+
+// Strips that all had the final brightness are the plane's samples; in any
+// other case (no strips: a column pass without a transform) they are made
+// again from the floats, which the strips were copied back into.
+void FinishStripSamples(const StripSamples& strips, const float* plane, const float* imaginary,
+                        int brightness) {
+  if (strips.taken && !strips.mixed && strips.brightness == brightness) return;
+  const SampleLayout& layout = *strips.layout;
+  StoreStripSamplesSse2(plane, imaginary, layout.width, layout.height, layout.width, brightness,
+                        layout.bytesPerSample, strips.samples,
+                        ptrdiff_t(layout.width) * layout.bytesPerSample);
 }
 
 }  // namespace
 
 OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, bool last,
+                                 float* plane, float* imaginary, unsigned char* lastSamples,
                                  PendingSamples* pending) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
   const PendingSamples previous = *pending;
   *pending = PendingSamples{};
-  const PlaneRows rows{&layout, p, plane, &previous, imaginary};
+  const PlaneRows rows{&layout, p, plane, &previous, imaginary, lastSamples};
   const LineSource source{&ReadRows, &rows};
-  const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source);
+  StripSamples strips{instance, &layout, lastSamples, 0, false, false};
+  const StripSink sink{&TakeStrip, &strips};
+  const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source,
+                                   lastSamples != nullptr ? &sink : nullptr);
   if (err != noErr) return err;
   const int brightness = CurrentBrightness(instance->filterRecord);
+  if (lastSamples != nullptr) {
+    FinishStripSamples(strips, plane, imaginary, brightness);
+    return noErr;
+  }
   // A row pass over rows of one sample clears the imaginary plane first.
-  if (!last && layout.width >= 2) {
+  if (layout.width >= 2) {
     *pending = PendingSamples{plane, brightness};
     return noErr;
   }

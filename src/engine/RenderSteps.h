@@ -72,15 +72,27 @@ struct LineSource {
   const void* context;
 };
 
+// Takes each strip of neighbouring lines of a pass over columns once it is
+// transformed and copied back, while it is still in the cache: lines first
+// .. first + count - 1, element r of line first + c at re[r x stride + c]
+// and im[r x stride + c]. Not called for lines of one element, which have
+// no transform and no strip.
+struct StripSink {
+  void (*take)(void* context, int32_t first, int32_t count, const float* re, const float* im,
+               ptrdiff_t stride);
+  void* context;
+};
+
 // TransformLines with the active vector kernel, over lines anywhere in the
 // planes: line i starts at i x lineStride, its element j lies j x
 // elementStride further. Polls at the same lines as TransformLines. With
 // imaginaryZero, the lines' imaginary parts are taken as zero, not read.
-// A source, for a pass over rows, fills each group of lines after its poll.
+// A source, for a pass over rows, fills each group of lines after its poll;
+// a sink, for a pass over columns, takes each strip.
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
                       ptrdiff_t elementStride, bool imaginaryZero = false,
-                      const LineSource* source = nullptr);
+                      const LineSource* source = nullptr, const StripSink* sink = nullptr);
 
 // A colour plane of w x h samples (row-major) replaced by its centred
 // magnitude spectrum, the imaginary buffer cleared first; the brightness is
@@ -96,12 +108,15 @@ struct PendingSamples {
 };
 
 // ReadPlanes of one plane and TransformColourPlane with a vector kernel, the
-// rows read inside the row pass and the samples left packed at the front of
-// the plane's buffer (StorePackedSpectrumSse2). Unless the plane is the last,
-// its packing waits in pending and is done row by row within the next
-// plane's row pass, so that no plane boundary gathers it into one stretch.
+// rows read inside the row pass. Each plane but the last colour plane is
+// left packed at the front of its buffer (StorePackedSpectrumSse2), its
+// packing waiting in pending to be done row by row within the next plane's
+// row pass, so that no plane boundary gathers it into one stretch. The last
+// colour plane passes lastSamples (w x h x bytesPerSample bytes, row-major),
+// which receive its samples strip by strip within its column pass; its
+// floats stay in plane and imaginary.
 OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, bool last,
+                                 float* plane, float* imaginary, unsigned char* lastSamples,
                                  PendingSamples* pending);
 
 // True when the dialog or the host wants the computation to stop.

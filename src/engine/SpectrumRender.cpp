@@ -10,6 +10,10 @@ struct RenderBuffers {
   float* planes[MaxPlaneBuffers];
   int planeCount;
   float* imaginary;
+  // The vector kernels' samples of the last colour plane, lastSampleBytes
+  // each (0: none).
+  unsigned char* lastSamples;
+  int lastSampleBytes;
   uint64_t samples;  // of each buffer
 };
 
@@ -23,13 +27,15 @@ RenderBuffers kept{};
 void FreeBuffers(RenderBuffers* buffers) {
   for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
   EngineFree(buffers->imaginary);
+  EngineFree(buffers->lastSamples);
   *buffers = RenderBuffers{};
 }
 
 // Allocates every buffer that is not there yet: none when all were taken
 // over. The vector kernels free the imaginary buffer before the last poll,
-// so a render stopped there hands on the planes only.
-OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) {
+// so a render stopped there hands on the planes and the samples only.
+OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples,
+                      int lastSampleBytes) {
   buffers->samples = samples;
   const int taken = buffers->planeCount;
   for (int p = 0; p < planeCount; ++p) {
@@ -47,19 +53,27 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) 
     FreeBuffers(buffers);
     return memFullErr;
   }
+  buffers->lastSampleBytes = lastSampleBytes;
+  if (lastSampleBytes == 0 || buffers->lastSamples != nullptr) return noErr;
+  buffers->lastSamples = static_cast<unsigned char*>(EngineAllocate(samples, size_t(lastSampleBytes)));
+  if (buffers->lastSamples == nullptr) {
+    FreeBuffers(buffers);
+    return memFullErr;
+  }
   return noErr;
 }
 
 // The kept buffers when they fit this render; otherwise they are freed
 // before anything new is allocated, so that the two never add up.
-OSErr TakeBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples) {
+OSErr TakeBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples, int lastSampleBytes) {
   *buffers = RenderBuffers{};
-  if (kept.planeCount == planeCount && kept.samples == samples) {
+  if (kept.planeCount == planeCount && kept.samples == samples &&
+      kept.lastSampleBytes == lastSampleBytes) {
     *buffers = kept;
     kept = RenderBuffers{};
   }
   ReleaseKeptRenderBuffers();
-  return AllocateBuffers(buffers, planeCount, samples);
+  return AllocateBuffers(buffers, planeCount, samples, lastSampleBytes);
 }
 
 // Only a stop asked for by the dialog keeps the buffers: the host's own
@@ -80,14 +94,15 @@ OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderB
     return TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
                                 buffers->imaginary);
   return TransformColourPlanePacked(instance, layout, p, buffers->planes[p], buffers->imaginary,
-                                    last, pending);
+                                    last ? buffers->lastSamples : nullptr, pending);
 }
 
 // The vector kernels read each plane's rows inside its row pass, so that no
 // long stretch of reading (and of first touches of its pages) comes before
-// a poll, and leave its
-// samples packed, so that little work follows the last poll: the interleaving
-// copy, and the freeing of the planes (the imaginary one goes before it).
+// a poll, and make its samples within the passes (the last colour plane's
+// within its own column pass), so that little work follows the last poll:
+// the interleaving copy, and the freeing of the planes (the imaginary one
+// goes before it).
 // The planes that only pass through are never read, their samples come back
 // unchanged. The floats and samples are the same.
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
@@ -114,11 +129,12 @@ void WriteOutput(const InstanceData* instance, const SampleLayout& layout,
     WritePlanes(layout, buffers.planes, buffers.planeCount);
     return;
   }
+  const int colour = TransformedPlaneCount(instance->filterRecord->imageMode, layout.planes);
   const unsigned char* packed[MaxPlaneBuffers];
   for (int p = 0; p < buffers.planeCount; ++p)
     packed[p] = reinterpret_cast<const unsigned char*>(buffers.planes[p]);
-  WritePackedPlanesSse2(layout, packed,
-                        TransformedPlaneCount(instance->filterRecord->imageMode, layout.planes));
+  if (colour > 0) packed[colour - 1] = buffers.lastSamples;
+  WritePackedPlanesSse2(layout, packed, colour);
 }
 
 }  // namespace
@@ -144,9 +160,10 @@ void RenderSpectrum(InstanceData* instance) {
     return;
   }
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
-  RenderBuffers buffers;
-  OSErr err = TakeBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height);
   const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
+  RenderBuffers buffers;
+  OSErr err = TakeBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height,
+                          scalar ? 0 : layout.bytesPerSample);
   if (err == noErr) {
     if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
     err = TransformColourPlanes(instance, layout, &buffers, scalar);

@@ -116,7 +116,16 @@ struct RenderOutcome {
   std::vector<std::pair<int, int>> progress;
 };
 
-RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCall) {
+// The brightness the render starts with, and the one a dialog's handler puts
+// into the parameter block during the poll numbered atCall (0: none).
+struct Brightness {
+  int16 start;
+  int atCall;
+  int16 changedTo;
+};
+
+RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCall,
+                          Brightness brightness = {30, 0, 30}) {
   KernelScope scope(kernel);
   FakeHost host(s.w, s.h, s.planes, s.mode);
   std::mt19937 random(unsigned(s.w * 31 + s.h));
@@ -124,7 +133,10 @@ RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCal
   for (int r = 0; r < s.h; ++r)
     for (int c = 0; c < s.w; ++c)
       for (int p = 0; p < s.planes; ++p) host.SetIn(r, c, p, int(random() % top));
-  host.SetBrightness(30);
+  host.SetBrightness(brightness.start);
+  host.onAbort = [brightness](FakeHost& h, int call) {
+    if (call == brightness.atCall) h.SetBrightness(brightness.changedTo);
+  };
   host.StopAtAbortCall(stopAtCall);
   host.Render();
   return RenderOutcome{host.out, host.result, host.abortCalls, host.progress};
@@ -173,15 +185,48 @@ TEST(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
+// The last colour plane's column pass polls at several columns, so that a
+// brightness typed in the dialog reaches it between two of its strips. A
+// low brightness keeps most samples below the ceiling.
+const RenderShape brightnessShapes[] = {
+    // The last colour plane is not the last plane.
+    {450, 9, 4, plugInModeRGBColor},
+    // The only plane is the last colour plane.
+    {433, 5, 1, plugInModeGray16},
+    // Rows of one sample: the column pass transforms nothing.
+    {411, 1, 3, plugInModeRGB48},
+    // One column: the rows transform nothing.
+    {1, 430, 1, plugInModeGrayScale},
+};
+
+TEST(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps) {
+  for (const RenderShape& s : brightnessShapes) {
+    const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const RenderOutcome unchanged = RenderUnder(LineKernel::Scalar, s, 0, {1, 0, 1});
+    ASSERT_TRUE(RenderUnder(LineKernel::Scalar, s, 0, {1, 1, 3}).out != unchanged.out) << shape;
+    for (int call = 1; call <= unchanged.abortCalls; ++call) {
+      const Brightness change{1, call, 3};
+      const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, 0, change);
+      EXPECT_EQ(scalar.result, noErr);
+      for (LineKernel k : AvailableKernels())
+        ExpectSameOutcome(RenderUnder(k, s, 0, change), scalar,
+                          std::string(NameOf(k)) + " " + shape + " change at call " +
+                              std::to_string(call));
+    }
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
 TEST(KernelAgreement, VectorPassesNeedNoTransposition) {
-  // Per transformed plane: two chirp plans of five blocks and their lane plans.
+  // The last colour plane's samples, and per transformed plane: two chirp
+  // plans of five blocks and their lane plans.
   for (LineKernel k : AvailableKernels()) {
     if (k == LineKernel::Scalar) continue;
     KernelScope scope(k);
     FakeHost host(5, 3, 4, plugInModeRGBColor);
     FailEngineAllocation(0);
     host.Render();
-    EXPECT_EQ(EngineAllocationsRequested(), 4 + 1 + 3 * 12) << NameOf(k);
+    EXPECT_EQ(EngineAllocationsRequested(), 4 + 1 + 1 + 3 * 12) << NameOf(k);
   }
 }
 

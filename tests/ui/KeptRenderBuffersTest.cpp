@@ -102,7 +102,11 @@ class KeptRenderBuffers : public ::testing::TestWithParam<LineKernel> {
   LineKernel chosen = LineKernel::Scalar;
 };
 
-int BufferCount(const Shape& s) { return (s.planes < 8 ? s.planes : 8) + 1; }
+// The planes and the imaginary plane; the vector kernels' samples of the
+// last colour plane besides.
+int BufferCount(const Shape& s, LineKernel kernel) {
+  return (s.planes < 8 ? s.planes : 8) + 1 + (kernel == LineKernel::Scalar ? 0 : 1);
+}
 
 TEST_P(KeptRenderBuffers, ADialogStopKeepsThemAndTheNextRenderGivesTheSameSamples) {
   for (const Shape& s : shapes) {
@@ -120,8 +124,8 @@ TEST_P(KeptRenderBuffers, ADialogStopKeepsThemAndTheNextRenderGivesTheSameSample
       EXPECT_TRUE(stopped.out == before);
       const int keptBlocks = EngineBlocksLive();
       // The vector kernels have let the imaginary plane go before the last poll.
-      EXPECT_GE(keptBlocks, BufferCount(s) - 1);
-      EXPECT_LE(keptBlocks, BufferCount(s));
+      EXPECT_GE(keptBlocks, BufferCount(s, GetParam()) - 1);
+      EXPECT_LE(keptBlocks, BufferCount(s, GetParam()));
 
       // Another image of the same size, on buffers full of the stopped render's floats.
       FakeHost next(s.width, s.height, s.planes, s.mode);
@@ -167,10 +171,11 @@ TEST_P(KeptRenderBuffers, ARenderOfAnotherSizeFreesThemBeforeItAllocates) {
 }
 
 TEST_P(KeptRenderBuffers, FreeingThePreviewBuffersFreesThem) {
-  FakeHost stopped(40, 300, 1, plugInModeGrayScale);
+  const Shape s{40, 300, 1, plugInModeGrayScale};
+  FakeHost stopped(s.width, s.height, s.planes, s.mode);
   Fill(stopped, 0);
   RenderStoppedByDialog(stopped, 2);
-  ASSERT_EQ(EngineBlocksLive(), 2);
+  ASSERT_EQ(EngineBlocksLive(), BufferCount(s, GetParam()));
   FreePreviewBuffers(&stopped.instance);
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
