@@ -65,9 +65,7 @@ struct PlaneRows {
   const SampleLayout* layout;
   int plane;
   float* buffer;
-  const PendingSamples* previous;
-  float* imaginary;
-  unsigned char* lastSamples;
+  unsigned char* samples;
 };
 
 // A byte written at most a page apart, and at the end, reaches every page
@@ -78,27 +76,19 @@ void TouchPages(unsigned char* begin, size_t bytes) {
   if (bytes > 0) begin[bytes - 1] = 0;
 }
 
-// The previous plane's rows are packed before this plane's row transform
-// overwrites their imaginary parts. The rows of the last colour plane's
-// samples are touched here first: the first strip of its column pass reaches
-// every row, and would take every page fault of the buffer in one stretch.
+// The rows of the plane's samples are touched here first: the first strip
+// of its column pass reaches every row, and would take every page fault of
+// them in one stretch.
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
   const SampleLayout& layout = *rows->layout;
-  const PendingSamples* previous = rows->previous;
-  if (previous->plane != nullptr)
-    StorePackedSpectrumSse2(previous->plane, rows->imaginary, size_t(first) * size_t(layout.width),
-                            size_t(first + count) * size_t(layout.width), previous->brightness,
-                            layout.bytesPerSample);
   ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
-  if (rows->lastSamples != nullptr) {
-    const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
-    TouchPages(rows->lastSamples + size_t(first) * rowBytes, size_t(count) * rowBytes);
-  }
+  const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
+  TouchPages(rows->samples + size_t(first) * rowBytes, size_t(count) * rowBytes);
 }
 
-// The last colour plane's samples, made from each strip of its column pass
-// with the brightness of that moment. A poll between two strips may change
+// A plane's samples, made from each strip of its column pass with the
+// brightness of that moment. A poll between two strips may change
 // the brightness, and the plane's samples must all have the one that holds
 // when its column pass ends.
 struct StripSamples {
@@ -138,32 +128,18 @@ void FinishStripSamples(const StripSamples& strips, const float* plane, const fl
 
 }  // namespace
 
-OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, unsigned char* lastSamples,
-                                 PendingSamples* pending) {
+OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& layout, int p,
+                                    float* plane, float* imaginary, unsigned char* samples) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
-  const PendingSamples previous = *pending;
-  *pending = PendingSamples{};
-  const PlaneRows rows{&layout, p, plane, &previous, imaginary, lastSamples};
+  const PlaneRows rows{&layout, p, plane, samples};
   const LineSource source{&ReadRows, &rows};
-  StripSamples strips{instance, &layout, lastSamples, 0, false, false};
+  StripSamples strips{instance, &layout, samples, 0, false, false};
   const StripSink sink{&TakeStrip, &strips};
-  const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source,
-                                   lastSamples != nullptr ? &sink : nullptr);
+  const OSErr err =
+      VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source, &sink);
   if (err != noErr) return err;
-  const int brightness = CurrentBrightness(instance->filterRecord);
-  if (lastSamples != nullptr) {
-    FinishStripSamples(strips, plane, imaginary, brightness);
-    return noErr;
-  }
-  // A row pass over rows of one sample clears the imaginary plane first.
-  if (layout.width >= 2) {
-    *pending = PendingSamples{plane, brightness};
-    return noErr;
-  }
-  StorePackedSpectrumSse2(plane, imaginary, 0, size_t(layout.width) * size_t(layout.height),
-                          brightness, layout.bytesPerSample);
+  FinishStripSamples(strips, plane, imaginary, CurrentBrightness(instance->filterRecord));
   return noErr;
 }

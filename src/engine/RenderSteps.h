@@ -100,24 +100,13 @@ int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t l
 OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
                            float* imaginary);
 
-// A finished plane whose magnitudes, with the brightness read when it was
-// finished, are still to be packed; none when plane is null.
-struct PendingSamples {
-  float* plane;
-  int brightness;
-};
-
-// ReadPlanes of one plane and TransformColourPlane with a vector kernel, the
-// rows read inside the row pass. Each plane but the last colour plane is
-// left packed at the front of its buffer (StorePackedSpectrumSse2), its
-// packing waiting in pending to be done row by row within the next plane's
-// row pass, so that no plane boundary gathers it into one stretch. The last
-// colour plane passes lastSamples (w x h x bytesPerSample bytes, row-major),
-// which receive its samples strip by strip within its column pass; its
-// floats stay in plane and imaginary.
-OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, unsigned char* lastSamples,
-                                 PendingSamples* pending);
+// ReadPlanes of one plane and TransformColourPlane with a vector kernel: the
+// plane's rows are read into `plane` inside the row pass, and its samples
+// (w x h x bytesPerSample bytes, row-major) are made strip by strip within
+// the column pass. Its floats stay in plane and imaginary until the next
+// plane reads its rows.
+OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& layout, int p,
+                                    float* plane, float* imaginary, unsigned char* samples);
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);
