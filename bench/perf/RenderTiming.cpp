@@ -34,7 +34,7 @@ double RenderTime(BenchHost& host, LineKernel kernel) {
 void FastestRenders(BenchHost& host, const LineKernel* kernels, int count, int runs,
                     double* best) {
   for (int k = 0; k < count; ++k) best[k] = 1e30;
-  const double until = Seconds() + 3.0;
+  const double until = Seconds() + 10.0;
   for (int round = 0; round < runs || Seconds() < until; ++round) {
     for (int k = 0; k < count; ++k) {
       const double time = RenderTime(host, kernels[k]);

@@ -88,14 +88,15 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
 }
 
 // A plane's samples, made from each strip of its column pass with the
-// brightness of that moment. A poll between two strips may change
-// the brightness, and the plane's samples must all have the one that holds
-// when its column pass ends.
+// brightness of that moment. A poll between two strips may change the
+// brightness, and the plane's samples must all have the one that holds when
+// its column pass ends. With `fixed`, every strip takes `brightness`.
 struct StripSamples {
   const InstanceData* instance;
   const SampleLayout* layout;
   unsigned char* samples;
   int brightness;
+  bool fixed;
   bool taken;
   bool mixed;
 };
@@ -104,7 +105,8 @@ void TakeStrip(void* context, int32_t first, int32_t count, const float* re, con
                ptrdiff_t stride) {
   StripSamples* strips = static_cast<StripSamples*>(context);
   const SampleLayout& layout = *strips->layout;
-  const int brightness = CurrentBrightness(strips->instance->filterRecord);
+  const int brightness =
+      strips->fixed ? strips->brightness : CurrentBrightness(strips->instance->filterRecord);
   if (strips->taken && brightness != strips->brightness) strips->mixed = true;
   strips->brightness = brightness;
   strips->taken = true;
@@ -114,16 +116,27 @@ void TakeStrip(void* context, int32_t first, int32_t count, const float* re, con
                         ptrdiff_t(layout.width) * bytes);
 }
 
-// Strips that all had the final brightness are the plane's samples; in any
-// other case (no strips: a column pass without a transform) they are made
-// again from the floats, which the strips were copied back into.
-void FinishStripSamples(const StripSamples& strips, const float* plane, const float* imaginary,
-                        int brightness) {
-  if (strips.taken && !strips.mixed && strips.brightness == brightness) return;
+// Strips that all had the final brightness are the plane's samples. A column
+// pass without a transform (one row) took no strips, and its floats are the
+// row pass's. Otherwise the poll that changed the brightness came after some
+// strips: the planes still hold what the row pass left, so the column pass
+// runs again, without polls (nothing may change the brightness now, and the
+// polls stay where they were), every strip with the final brightness.
+OSErr FinishStripSamples(const StripSamples& strips, float* plane, float* imaginary,
+                         int brightness) {
+  if (strips.taken && !strips.mixed && strips.brightness == brightness) return noErr;
   const SampleLayout& layout = *strips.layout;
-  StoreStripSamplesSse2(plane, imaginary, layout.width, layout.height, layout.width, brightness,
-                        layout.bytesPerSample, strips.samples,
-                        ptrdiff_t(layout.width) * layout.bytesPerSample);
+  const int32_t w = layout.width;
+  const int32_t h = layout.height;
+  if (!strips.taken) {
+    StoreStripSamplesSse2(plane, imaginary, w, h, w, brightness, layout.bytesPerSample,
+                          strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
+    return noErr;
+  }
+  StripSamples again{strips.instance, &layout, strips.samples, brightness, true, false, false};
+  const StripSink sink{&TakeStrip, &again};
+  const int status = TransformLinePass(nullptr, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr, &sink);
+  return status == TransformDone ? noErr : memFullErr;
 }
 
 }  // namespace
@@ -135,11 +148,10 @@ OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& 
   // still in the cache when the transform takes them.
   const PlaneRows rows{&layout, p, plane, samples};
   const LineSource source{&ReadRows, &rows};
-  StripSamples strips{instance, &layout, samples, 0, false, false};
+  StripSamples strips{instance, &layout, samples, 0, false, false, false};
   const StripSink sink{&TakeStrip, &strips};
   const OSErr err =
       VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source, &sink);
   if (err != noErr) return err;
-  FinishStripSamples(strips, plane, imaginary, CurrentBrightness(instance->filterRecord));
-  return noErr;
+  return FinishStripSamples(strips, plane, imaginary, CurrentBrightness(instance->filterRecord));
 }

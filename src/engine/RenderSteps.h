@@ -73,7 +73,8 @@ struct LineSource {
 };
 
 // Takes each strip of neighbouring lines of a pass over columns once it is
-// transformed and copied back, while it is still in the cache: lines first
+// transformed, while it is still in the cache; the strip is not copied back,
+// so the planes keep what the row pass left in them: lines first
 // .. first + count - 1, element r of line first + c at re[r x stride + c]
 // and im[r x stride + c]. Not called for lines of one element, which have
 // no transform and no strip.
@@ -88,7 +89,8 @@ struct StripSink {
 // elementStride further. Polls at the same lines as TransformLines. With
 // imaginaryZero, the lines' imaginary parts are taken as zero, not read.
 // A source, for a pass over rows, fills each group of lines after its poll;
-// a sink, for a pass over columns, takes each strip.
+// a sink, for a pass over columns, takes each strip. Without an instance the
+// pass never polls.
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
                       ptrdiff_t elementStride, bool imaginaryZero = false,
