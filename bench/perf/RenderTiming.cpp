@@ -34,7 +34,7 @@ double RenderTime(BenchHost& host, LineKernel kernel) {
 void FastestRenders(BenchHost& host, const LineKernel* kernels, int count, int runs,
                     double* best) {
   for (int k = 0; k < count; ++k) best[k] = 1e30;
-  const double until = Seconds() + 3.0;
+  const double until = Seconds() + 10.0;
   for (int round = 0; round < runs || Seconds() < until; ++round) {
     for (int k = 0; k < count; ++k) {
       const double time = RenderTime(host, kernels[k]);
@@ -62,34 +62,44 @@ void TimeSizes(int runs) {
   }
 }
 
-// The longest time in which a posted stop would go unseen: between the
-// start and the first poll, between two polls, and from the last poll to
-// the return.
-double PollGaps(LineKernel kernel, BenchHost& host) {
+// The stretches of a render in which a posted stop would go unseen: from the
+// start to the first poll, between two polls, from the last poll to the
+// return; each the shortest of `runs` renders, its own time on a shared
+// machine. Returns the longest.
+double PollGaps(LineKernel kernel, BenchHost& host, int runs) {
   SelectLineKernel(kernel);
   host.recordPolls = true;
-  const double start = Seconds();
-  host.Render();
-  const double total = Seconds() - start;
-  host.recordPolls = false;
-  const std::vector<double>& polls = host.polls;
-  const size_t n = polls.size();
-  double inner = 0;
-  size_t innerAt = 0;
-  for (size_t i = 1; i < n; ++i) {
-    if (polls[i] - polls[i - 1] > inner) {
-      inner = polls[i] - polls[i - 1];
-      innerAt = i + 1;
+  std::vector<double> stretches;
+  double fastest = 1e30;
+  for (int run = 0; run < runs; ++run) {
+    const double start = Seconds();
+    host.Render();
+    const double total = Seconds() - start;
+    fastest = std::min(fastest, total);
+    std::vector<double> these;
+    double previous = 0;
+    for (double poll : host.polls) {
+      these.push_back(poll - previous);
+      previous = poll;
     }
+    these.push_back(total - previous);
+    if (run == 0) stretches = these;
+    for (size_t i = 0; i < stretches.size() && i < these.size(); ++i)
+      stretches[i] = std::min(stretches[i], these[i]);
   }
-  const double first = n > 0 ? polls[0] : total;
-  const double last = n > 0 ? total - polls[n - 1] : total;
-  std::printf("%-7s render %8.1f ms, %zu polls: start to poll 1 %.1f ms; between polls at most "
-              "%.1f ms (before poll %zu); last poll to the return %.1f ms\n",
-              KernelName(kernel), total * 1e3, n, first * 1e3, inner * 1e3, innerAt, last * 1e3);
-  // The stretch after the last plane's last line poll, up to its own poll.
-  if (n > 1) std::printf("        gap before the last poll %.1f ms\n", (polls[n - 1] - polls[n - 2]) * 1e3);
-  return std::max(first, std::max(inner, last));
+  host.recordPolls = false;
+  const size_t n = stretches.size();
+  size_t longest = 0;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (stretches[i] > stretches[longest]) longest = i;
+  std::printf("%-7s render %8.1f ms, %zu polls, shortest of %d renders: start to poll 1 %.1f ms; "
+              "between polls at most %.1f ms (before poll %zu, the last is %zu); last poll to "
+              "the return %.1f ms\n",
+              KernelName(kernel), fastest * 1e3, n - 1, runs, stretches[0] * 1e3,
+              stretches[longest] * 1e3, longest + 1, n - 1, stretches[n - 1] * 1e3);
+  double worst = 0;
+  for (double stretch : stretches) worst = std::max(worst, stretch);
+  return worst;
 }
 
 }  // namespace
@@ -102,13 +112,17 @@ int main(int argc, char** argv) {
   if (!sizesOnly) {
     std::printf("\nPreview: full render of a 4000 x 4000 RGB area\n");
     BenchHost host(4000, 4000, 3, plugInModeRGBColor);
-    PollGaps(LineKernel::Scalar, host);
+    PollGaps(LineKernel::Scalar, host, 1);
+    double longest = 0;
     for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
-      if (LineKernelAvailable(k)) PollGaps(k, host);
+      if (LineKernelAvailable(k)) {
+        const double stretch = PollGaps(k, host, 3);
+        if (k == chosen) longest = stretch;
+      }
 #ifdef _WIN32
     SelectLineKernel(chosen);
     std::printf("\n%s, with the dialog's stop poll:\n", KernelName(chosen));
-    TimePreviewResponse(host, PollGaps(chosen, host), 15);
+    TimePreviewResponse(host, longest, 15);
 #endif
   }
   SelectLineKernel(chosen);

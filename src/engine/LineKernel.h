@@ -78,14 +78,9 @@ struct SampleLayout;
 // samples at a time.
 void ReadPlaneRowsSse2(const SampleLayout& layout, int plane, int32_t first, int32_t count,
                        float* buffer);
-// StoreMagnitude and SampleFromFloat in one sweep over elements begin ..
-// end - 1: sample k (bytesPerSample each) lands at byte k x bytesPerSample
-// of re's own memory. Any split of a plane into ranges gives its packed
-// samples, as long as the ranges come in rising order.
-void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
-                             int brightness, int bytesPerSample);
-// The same for `rows` rows of `columns` elements lying `stride` floats apart
-// in re and im, into rows of samples outRowBytes apart from out: a strip of a
+// StoreMagnitude and SampleFromFloat in one sweep over `rows` rows of
+// `columns` elements lying `stride` floats apart in re and im, into rows of
+// samples (bytesPerSample each) outRowBytes apart from out: a strip of a
 // column pass into its place in a row-major plane of samples, or a whole
 // plane.
 void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, int32_t rows,

@@ -64,10 +64,12 @@ struct Pass {
 };
 
 // Groups first .. first + count - 1 of lines lying side by side, polling
-// before each group that starts at a poll line.
+// before each group that starts at a poll line (unless the pass has no
+// instance to poll for).
 int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
   for (int32_t i = first; i < first + count; i += pass->lanes) {
-    if (i % StopPollInterval == 0 && StopRequested(pass->instance)) return StopPass(pass->instance);
+    if (pass->instance != nullptr && i % StopPollInterval == 0 && StopRequested(pass->instance))
+      return StopPass(pass->instance);
     const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
     if (pass->source != nullptr) pass->source->read(pass->source->context, i, n);
     if (!pass->planned) continue;
@@ -93,10 +95,12 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
     CopyStrip(im + s, rowStride, stripIm, StripColumns, length, columns);
     const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns, false};
     if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
+    if (pass->sink != nullptr) {
+      pass->sink->take(pass->sink->context, s, columns, stripRe, stripIm, StripColumns);
+      continue;
+    }
     CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
     CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
-    if (pass->sink != nullptr)
-      pass->sink->take(pass->sink->context, s, columns, stripRe, stripIm, StripColumns);
   }
   return TransformDone;
 }

@@ -1,10 +1,9 @@
 // The render's last steps for the vector kernels: each colour plane's
-// magnitudes go straight into samples, packed at the front of the plane's own
-// buffer (or, for the last colour plane, into a buffer of its own strip by
-// strip), so that once every plane is finished only an interleaving copy
-// remains before the render returns. Each float is
-// the one StoreMagnitude gives and each sample the one SampleFromFloat makes
-// of it; clamping before the truncation gives its sample for every float.
+// magnitudes go straight into samples, strip by strip within its column
+// pass, so that once every plane is finished only an interleaving copy
+// remains before the render returns. Each float is the one StoreMagnitude
+// gives and each sample the one SampleFromFloat makes of it; clamping before
+// the truncation gives its sample for every float.
 #include <emmintrin.h>
 
 #include <cmath>
@@ -49,10 +48,7 @@ inline __m128i EightSamples(const float* re, const float* im, __m128d factor, __
   return _mm_xor_si128(packed, _mm_set1_epi16(int16_t(0x8000)));
 }
 
-// Samples k of count land at out + k x 2 (16-bit) or out + k. When out is
-// the floats' own memory (at most at the first float), every store lands at
-// or below the bytes of floats already loaded, so the samples can overwrite
-// the plane they come from.
+// Samples k of count land at out + k x 2 (16-bit) or out + k.
 size_t EightBitSamples(const float* re, const float* im, size_t count, __m128d factor,
                        __m128d ceiling, unsigned char* out) {
   size_t k = 0;
@@ -94,12 +90,6 @@ inline void SpectrumSamples(const float* re, const float* im, size_t count, int 
 }
 
 }  // namespace
-
-void StorePackedSpectrumSse2(float* re, const float* im, size_t begin, size_t end,
-                             int brightness, int bytesPerSample) {
-  unsigned char* out = reinterpret_cast<unsigned char*>(re) + begin * size_t(bytesPerSample);
-  SpectrumSamples(re + begin, im + begin, end - begin, brightness, bytesPerSample, out);
-}
 
 void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, int32_t rows,
                            int32_t columns, int brightness, int bytesPerSample,

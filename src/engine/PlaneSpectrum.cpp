@@ -65,9 +65,7 @@ struct PlaneRows {
   const SampleLayout* layout;
   int plane;
   float* buffer;
-  const PendingSamples* previous;
-  float* imaginary;
-  unsigned char* lastSamples;
+  unsigned char* samples;
 };
 
 // A byte written at most a page apart, and at the end, reaches every page
@@ -78,34 +76,27 @@ void TouchPages(unsigned char* begin, size_t bytes) {
   if (bytes > 0) begin[bytes - 1] = 0;
 }
 
-// The previous plane's rows are packed before this plane's row transform
-// overwrites their imaginary parts. The rows of the last colour plane's
-// samples are touched here first: the first strip of its column pass reaches
-// every row, and would take every page fault of the buffer in one stretch.
+// The rows of the plane's samples are touched here first: the first strip
+// of its column pass reaches every row, and would take every page fault of
+// them in one stretch.
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
   const SampleLayout& layout = *rows->layout;
-  const PendingSamples* previous = rows->previous;
-  if (previous->plane != nullptr)
-    StorePackedSpectrumSse2(previous->plane, rows->imaginary, size_t(first) * size_t(layout.width),
-                            size_t(first + count) * size_t(layout.width), previous->brightness,
-                            layout.bytesPerSample);
   ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
-  if (rows->lastSamples != nullptr) {
-    const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
-    TouchPages(rows->lastSamples + size_t(first) * rowBytes, size_t(count) * rowBytes);
-  }
+  const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
+  TouchPages(rows->samples + size_t(first) * rowBytes, size_t(count) * rowBytes);
 }
 
-// The last colour plane's samples, made from each strip of its column pass
-// with the brightness of that moment. A poll between two strips may change
-// the brightness, and the plane's samples must all have the one that holds
-// when its column pass ends.
+// A plane's samples, made from each strip of its column pass with the
+// brightness of that moment. A poll between two strips may change the
+// brightness, and the plane's samples must all have the one that holds when
+// its column pass ends. With `fixed`, every strip takes `brightness`.
 struct StripSamples {
   const InstanceData* instance;
   const SampleLayout* layout;
   unsigned char* samples;
   int brightness;
+  bool fixed;
   bool taken;
   bool mixed;
 };
@@ -114,7 +105,8 @@ void TakeStrip(void* context, int32_t first, int32_t count, const float* re, con
                ptrdiff_t stride) {
   StripSamples* strips = static_cast<StripSamples*>(context);
   const SampleLayout& layout = *strips->layout;
-  const int brightness = CurrentBrightness(strips->instance->filterRecord);
+  const int brightness =
+      strips->fixed ? strips->brightness : CurrentBrightness(strips->instance->filterRecord);
   if (strips->taken && brightness != strips->brightness) strips->mixed = true;
   strips->brightness = brightness;
   strips->taken = true;
@@ -124,46 +116,42 @@ void TakeStrip(void* context, int32_t first, int32_t count, const float* re, con
                         ptrdiff_t(layout.width) * bytes);
 }
 
-// Strips that all had the final brightness are the plane's samples; in any
-// other case (no strips: a column pass without a transform) they are made
-// again from the floats, which the strips were copied back into.
-void FinishStripSamples(const StripSamples& strips, const float* plane, const float* imaginary,
-                        int brightness) {
-  if (strips.taken && !strips.mixed && strips.brightness == brightness) return;
+// Strips that all had the final brightness are the plane's samples. A column
+// pass without a transform (one row) took no strips, and its floats are the
+// row pass's. Otherwise the poll that changed the brightness came after some
+// strips: the planes still hold what the row pass left, so the column pass
+// runs again, without polls (nothing may change the brightness now, and the
+// polls stay where they were), every strip with the final brightness.
+OSErr FinishStripSamples(const StripSamples& strips, float* plane, float* imaginary,
+                         int brightness) {
+  if (strips.taken && !strips.mixed && strips.brightness == brightness) return noErr;
   const SampleLayout& layout = *strips.layout;
-  StoreStripSamplesSse2(plane, imaginary, layout.width, layout.height, layout.width, brightness,
-                        layout.bytesPerSample, strips.samples,
-                        ptrdiff_t(layout.width) * layout.bytesPerSample);
+  const int32_t w = layout.width;
+  const int32_t h = layout.height;
+  if (!strips.taken) {
+    StoreStripSamplesSse2(plane, imaginary, w, h, w, brightness, layout.bytesPerSample,
+                          strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
+    return noErr;
+  }
+  StripSamples again{strips.instance, &layout, strips.samples, brightness, true, false, false};
+  const StripSink sink{&TakeStrip, &again};
+  const int status = TransformLinePass(nullptr, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr, &sink);
+  return status == TransformDone ? noErr : memFullErr;
 }
 
 }  // namespace
 
-OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, unsigned char* lastSamples,
-                                 PendingSamples* pending) {
+OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& layout, int p,
+                                    float* plane, float* imaginary, unsigned char* samples) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
-  const PendingSamples previous = *pending;
-  *pending = PendingSamples{};
-  const PlaneRows rows{&layout, p, plane, &previous, imaginary, lastSamples};
+  const PlaneRows rows{&layout, p, plane, samples};
   const LineSource source{&ReadRows, &rows};
-  StripSamples strips{instance, &layout, lastSamples, 0, false, false};
+  StripSamples strips{instance, &layout, samples, 0, false, false, false};
   const StripSink sink{&TakeStrip, &strips};
-  const OSErr err = VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source,
-                                   lastSamples != nullptr ? &sink : nullptr);
+  const OSErr err =
+      VectorSpectrum(instance, layout.width, layout.height, plane, imaginary, &source, &sink);
   if (err != noErr) return err;
-  const int brightness = CurrentBrightness(instance->filterRecord);
-  if (lastSamples != nullptr) {
-    FinishStripSamples(strips, plane, imaginary, brightness);
-    return noErr;
-  }
-  // A row pass over rows of one sample clears the imaginary plane first.
-  if (layout.width >= 2) {
-    *pending = PendingSamples{plane, brightness};
-    return noErr;
-  }
-  StorePackedSpectrumSse2(plane, imaginary, 0, size_t(layout.width) * size_t(layout.height),
-                          brightness, layout.bytesPerSample);
-  return noErr;
+  return FinishStripSamples(strips, plane, imaginary, CurrentBrightness(instance->filterRecord));
 }

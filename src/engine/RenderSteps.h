@@ -73,7 +73,8 @@ struct LineSource {
 };
 
 // Takes each strip of neighbouring lines of a pass over columns once it is
-// transformed and copied back, while it is still in the cache: lines first
+// transformed, while it is still in the cache; the strip is not copied back,
+// so the planes keep what the row pass left in them: lines first
 // .. first + count - 1, element r of line first + c at re[r x stride + c]
 // and im[r x stride + c]. Not called for lines of one element, which have
 // no transform and no strip.
@@ -88,7 +89,8 @@ struct StripSink {
 // elementStride further. Polls at the same lines as TransformLines. With
 // imaginaryZero, the lines' imaginary parts are taken as zero, not read.
 // A source, for a pass over rows, fills each group of lines after its poll;
-// a sink, for a pass over columns, takes each strip.
+// a sink, for a pass over columns, takes each strip. Without an instance the
+// pass never polls.
 int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
                       int32_t lines, float* re, float* im, ptrdiff_t lineStride,
                       ptrdiff_t elementStride, bool imaginaryZero = false,
@@ -100,24 +102,13 @@ int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t l
 OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* plane,
                            float* imaginary);
 
-// A finished plane whose magnitudes, with the brightness read when it was
-// finished, are still to be packed; none when plane is null.
-struct PendingSamples {
-  float* plane;
-  int brightness;
-};
-
-// ReadPlanes of one plane and TransformColourPlane with a vector kernel, the
-// rows read inside the row pass. Each plane but the last colour plane is
-// left packed at the front of its buffer (StorePackedSpectrumSse2), its
-// packing waiting in pending to be done row by row within the next plane's
-// row pass, so that no plane boundary gathers it into one stretch. The last
-// colour plane passes lastSamples (w x h x bytesPerSample bytes, row-major),
-// which receive its samples strip by strip within its column pass; its
-// floats stay in plane and imaginary.
-OSErr TransformColourPlanePacked(InstanceData* instance, const SampleLayout& layout, int p,
-                                 float* plane, float* imaginary, unsigned char* lastSamples,
-                                 PendingSamples* pending);
+// ReadPlanes of one plane and TransformColourPlane with a vector kernel: the
+// plane's rows are read into `plane` inside the row pass, and its samples
+// (w x h x bytesPerSample bytes, row-major) are made strip by strip within
+// the column pass. Its floats stay in plane and imaginary until the next
+// plane reads its rows.
+OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& layout, int p,
+                                    float* plane, float* imaginary, unsigned char* samples);
 
 // True when the dialog or the host wants the computation to stop.
 bool StopRequested(InstanceData* instance);

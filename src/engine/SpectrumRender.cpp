@@ -6,15 +6,18 @@
 
 namespace {
 
+// The scalar steps hold a float plane for each of the first eight planes.
+// The vector kernels hold one float plane that each colour plane uses in
+// turn, and the samples of every colour plane, which they make within the
+// plane's column pass.
 struct RenderBuffers {
   float* planes[MaxPlaneBuffers];
   int planeCount;
   float* imaginary;
-  // The vector kernels' samples of the last colour plane, lastSampleBytes
-  // each (0: none).
-  unsigned char* lastSamples;
-  int lastSampleBytes;
-  uint64_t samples;  // of each buffer
+  // Colour plane p's samples start at p x pixels x bytesPerSample.
+  unsigned char* samples;
+  int sampleBytes;  // per pixel, 0: no samples
+  uint64_t pixels;
 };
 
 // The buffers of a preview render that the dialog stopped. A stop is almost
@@ -27,20 +30,19 @@ RenderBuffers kept{};
 void FreeBuffers(RenderBuffers* buffers) {
   for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
   EngineFree(buffers->imaginary);
-  EngineFree(buffers->lastSamples);
+  EngineFree(buffers->samples);
   *buffers = RenderBuffers{};
 }
 
 // Allocates every buffer that is not there yet: none when all were taken
-// over. The vector kernels free the imaginary buffer before the last poll,
-// so a render stopped there hands on the planes and the samples only.
-OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples,
-                      int lastSampleBytes) {
-  buffers->samples = samples;
+// over. The vector kernels free their float planes before the last poll, so
+// a render stopped there hands on the samples only.
+OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t pixels, int sampleBytes) {
+  buffers->pixels = pixels;
+  buffers->sampleBytes = sampleBytes;
   const int taken = buffers->planeCount;
   for (int p = 0; p < planeCount; ++p) {
-    if (p >= taken)
-      buffers->planes[p] = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
+    if (p >= taken) buffers->planes[p] = static_cast<float*>(EngineAllocate(pixels, sizeof(float)));
     if (buffers->planes[p] == nullptr) {
       FreeBuffers(buffers);
       return memFullErr;
@@ -48,15 +50,10 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples,
     buffers->planeCount = p + 1;
   }
   if (buffers->imaginary == nullptr)
-    buffers->imaginary = static_cast<float*>(EngineAllocate(samples, sizeof(float)));
-  if (buffers->imaginary == nullptr) {
-    FreeBuffers(buffers);
-    return memFullErr;
-  }
-  buffers->lastSampleBytes = lastSampleBytes;
-  if (lastSampleBytes == 0 || buffers->lastSamples != nullptr) return noErr;
-  buffers->lastSamples = static_cast<unsigned char*>(EngineAllocate(samples, size_t(lastSampleBytes)));
-  if (buffers->lastSamples == nullptr) {
+    buffers->imaginary = static_cast<float*>(EngineAllocate(pixels, sizeof(float)));
+  if (sampleBytes > 0 && buffers->samples == nullptr && buffers->imaginary != nullptr)
+    buffers->samples = static_cast<unsigned char*>(EngineAllocate(pixels, size_t(sampleBytes)));
+  if (buffers->imaginary == nullptr || (sampleBytes > 0 && buffers->samples == nullptr)) {
     FreeBuffers(buffers);
     return memFullErr;
   }
@@ -65,15 +62,16 @@ OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples,
 
 // The kept buffers when they fit this render; otherwise they are freed
 // before anything new is allocated, so that the two never add up.
-OSErr TakeBuffers(RenderBuffers* buffers, int planeCount, uint64_t samples, int lastSampleBytes) {
+OSErr TakeBuffers(RenderBuffers* buffers, int planeCount, uint64_t pixels, int sampleBytes) {
   *buffers = RenderBuffers{};
-  if (kept.planeCount == planeCount && kept.samples == samples &&
-      kept.lastSampleBytes == lastSampleBytes) {
+  const bool fits = kept.pixels == pixels && kept.sampleBytes == sampleBytes &&
+                    kept.planeCount <= planeCount;
+  if (fits) {
     *buffers = kept;
     kept = RenderBuffers{};
   }
   ReleaseKeptRenderBuffers();
-  return AllocateBuffers(buffers, planeCount, samples, lastSampleBytes);
+  return AllocateBuffers(buffers, planeCount, pixels, sampleBytes);
 }
 
 // Only a stop asked for by the dialog keeps the buffers: the host's own
@@ -88,35 +86,41 @@ void ReturnBuffers(RenderBuffers* buffers, OSErr err) {
   FreeBuffers(buffers);
 }
 
+unsigned char* PlaneSamples(const RenderBuffers& buffers, const SampleLayout& layout, int p) {
+  return buffers.samples + size_t(p) * size_t(buffers.pixels) * size_t(layout.bytesPerSample);
+}
+
 OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderBuffers* buffers,
-                     int p, bool scalar, bool last, PendingSamples* pending) {
+                     int p, bool scalar) {
   if (scalar)
     return TransformColourPlane(instance, layout.width, layout.height, buffers->planes[p],
                                 buffers->imaginary);
-  return TransformColourPlanePacked(instance, layout, p, buffers->planes[p], buffers->imaginary,
-                                    last ? buffers->lastSamples : nullptr, pending);
+  return TransformColourPlaneToSamples(instance, layout, p, buffers->planes[0], buffers->imaginary,
+                                       PlaneSamples(*buffers, layout, p));
+}
+
+// The float planes of the vector kernels are done with once the last colour
+// plane has its samples: they go before its poll, and little work follows
+// the last poll: the interleaving copy, and the freeing of the samples.
+void FreeFloatPlanes(RenderBuffers* buffers) {
+  for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
+  buffers->planeCount = 0;
+  EngineFree(buffers->imaginary);
+  buffers->imaginary = nullptr;
 }
 
 // The vector kernels read each plane's rows inside its row pass, so that no
 // long stretch of reading (and of first touches of its pages) comes before
-// a poll, and make its samples within the passes (the last colour plane's
-// within its own column pass), so that little work follows the last poll:
-// the interleaving copy, and the freeing of the planes (the imaginary one
-// goes before it).
-// The planes that only pass through are never read, their samples come back
-// unchanged. The floats and samples are the same.
+// a poll. The planes that only pass through are never read, their samples
+// come back unchanged. The floats and samples are the same.
 OSErr TransformColourPlanes(InstanceData* instance, const SampleLayout& layout,
                             RenderBuffers* buffers, bool scalar) {
   FilterRecord* record = instance->filterRecord;
   const int colour = TransformedPlaneCount(record->imageMode, layout.planes);
-  PendingSamples pending{};
   for (int p = 0; p < colour; ++p) {
-    const OSErr err = TransformPlane(instance, layout, buffers, p, scalar, p + 1 == colour, &pending);
+    const OSErr err = TransformPlane(instance, layout, buffers, p, scalar);
     if (err != noErr) return err;
-    if (!scalar && p + 1 == colour) {
-      EngineFree(buffers->imaginary);
-      buffers->imaginary = nullptr;
-    }
+    if (!scalar && p + 1 == colour) FreeFloatPlanes(buffers);
     if (StopRequested(instance)) return userCanceledErr;
     if (record->progressProc != nullptr) record->progressProc(p + 1, layout.planes);
   }
@@ -131,9 +135,7 @@ void WriteOutput(const InstanceData* instance, const SampleLayout& layout,
   }
   const int colour = TransformedPlaneCount(instance->filterRecord->imageMode, layout.planes);
   const unsigned char* packed[MaxPlaneBuffers];
-  for (int p = 0; p < buffers.planeCount; ++p)
-    packed[p] = reinterpret_cast<const unsigned char*>(buffers.planes[p]);
-  if (colour > 0) packed[colour - 1] = buffers.lastSamples;
+  for (int p = 0; p < colour; ++p) packed[p] = PlaneSamples(buffers, layout, p);
   WritePackedPlanesSse2(layout, packed, colour);
 }
 
@@ -161,9 +163,12 @@ void RenderSpectrum(InstanceData* instance) {
   }
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
   const bool scalar = ActiveLineKernel() == LineKernel::Scalar;
+  const int colour = TransformedPlaneCount(instance->filterRecord->imageMode, layout.planes);
   RenderBuffers buffers;
-  OSErr err = TakeBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height,
-                          scalar ? 0 : layout.bytesPerSample);
+  OSErr err = scalar ? TakeBuffers(&buffers, bufferCount, uint64_t(layout.width) * layout.height, 0)
+                     : TakeBuffers(&buffers, colour > 0 ? 1 : 0,
+                                   uint64_t(layout.width) * layout.height,
+                                   colour * layout.bytesPerSample);
   if (err == noErr) {
     if (scalar) ReadPlanes(layout, buffers.planes, bufferCount);
     err = TransformColourPlanes(instance, layout, &buffers, scalar);

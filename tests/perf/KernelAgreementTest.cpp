@@ -218,15 +218,16 @@ TEST(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps
 }
 
 TEST(KernelAgreement, VectorPassesNeedNoTransposition) {
-  // The last colour plane's samples, and per transformed plane: two chirp
-  // plans of five blocks and their lane plans.
+  // One float plane for all colour planes, the imaginary plane, the samples
+  // of all colour planes, and per transformed plane: two chirp plans of five
+  // blocks and their lane plans.
   for (LineKernel k : AvailableKernels()) {
     if (k == LineKernel::Scalar) continue;
     KernelScope scope(k);
     FakeHost host(5, 3, 4, plugInModeRGBColor);
     FailEngineAllocation(0);
     host.Render();
-    EXPECT_EQ(EngineAllocationsRequested(), 4 + 1 + 1 + 3 * 12) << NameOf(k);
+    EXPECT_EQ(EngineAllocationsRequested(), 1 + 1 + 1 + 3 * 12) << NameOf(k);
   }
 }
 

@@ -102,10 +102,10 @@ class KeptRenderBuffers : public ::testing::TestWithParam<LineKernel> {
   LineKernel chosen = LineKernel::Scalar;
 };
 
-// The planes and the imaginary plane; the vector kernels' samples of the
-// last colour plane besides.
+// The scalar steps: a float plane for each plane and the imaginary plane.
+// The vector kernels: one float plane, the imaginary plane and the samples.
 int BufferCount(const Shape& s, LineKernel kernel) {
-  return (s.planes < 8 ? s.planes : 8) + 1 + (kernel == LineKernel::Scalar ? 0 : 1);
+  return kernel == LineKernel::Scalar ? (s.planes < 8 ? s.planes : 8) + 1 : 3;
 }
 
 TEST_P(KeptRenderBuffers, ADialogStopKeepsThemAndTheNextRenderGivesTheSameSamples) {
@@ -123,9 +123,9 @@ TEST_P(KeptRenderBuffers, ADialogStopKeepsThemAndTheNextRenderGivesTheSameSample
       EXPECT_EQ(stopped.abortCalls, stop - 1);
       EXPECT_TRUE(stopped.out == before);
       const int keptBlocks = EngineBlocksLive();
-      // The vector kernels have let the imaginary plane go before the last poll.
-      EXPECT_GE(keptBlocks, BufferCount(s, GetParam()) - 1);
-      EXPECT_LE(keptBlocks, BufferCount(s, GetParam()));
+      // The vector kernels have let their float planes go before the last poll.
+      const bool onlySamples = GetParam() != LineKernel::Scalar && stop == polls;
+      EXPECT_EQ(keptBlocks, onlySamples ? 1 : BufferCount(s, GetParam()));
 
       // Another image of the same size, on buffers full of the stopped render's floats.
       FakeHost next(s.width, s.height, s.planes, s.mode);
