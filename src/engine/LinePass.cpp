@@ -31,7 +31,7 @@ int StopPass(InstanceData* instance) {
 // whole row would bring each line in several times (and at power-of-two
 // widths all rows of a column fall into a few cache sets).
 constexpr int32_t StripColumns = 16;
-static_assert(StripColumns % 8 == 0, "whole lane groups per strip");
+static_assert(StripColumns % 8 == 0, "whole lane groups per strip, whole registers per row");
 constexpr int32_t StripPrefetch = 8;
 
 void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
@@ -44,7 +44,9 @@ void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toS
         _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride + 15), _MM_HINT_T0);
       }
-      for (int32_t c = 0; c < StripColumns; ++c) to[r * toStride + c] = from[r * fromStride + c];
+      // Four whole registers: the compiler copies the row a float at a time.
+      for (int32_t c = 0; c < StripColumns; c += 4)
+        _mm_storeu_ps(to + r * toStride + c, _mm_loadu_ps(from + r * fromStride + c));
     }
     return;
   }
