@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 BenchHost* BenchHost::current = nullptr;
 

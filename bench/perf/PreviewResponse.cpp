@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 #include "ui/PreviewState.h"
 
 namespace {

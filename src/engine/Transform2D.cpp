@@ -4,7 +4,7 @@
 #include "engine/LineKernel.h"
 #include "engine/PreviewPoll.h"
 #include "engine/RenderSteps.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

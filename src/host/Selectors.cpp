@@ -1,6 +1,6 @@
 #include "host/Selectors.h"
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 #include "host/DialogSeam.h"
 #include "host/HostAlert.h"
 #include "host/HostRequest.h"

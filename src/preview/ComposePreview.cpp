@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"

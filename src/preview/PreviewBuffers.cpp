@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 

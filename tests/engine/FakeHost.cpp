@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 FakeHost* FakeHost::current = nullptr;
 

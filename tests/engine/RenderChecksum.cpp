@@ -8,7 +8,7 @@
 #include "FakeHost.h"
 #include "engine/ChirpPlan.h"
 #include "engine/RenderSteps.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "FakeHost.h"
 #include "engine/EngineMemory.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ReferenceDft.h"
 #include "engine/EngineMemory.h"
 #include "engine/RenderSteps.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "HostProcess.h"
 #include "TestImages.h"
-#include "SpectrumReference.h"
+#include "RenderReference.h"
 
 namespace {
 

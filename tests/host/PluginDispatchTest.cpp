@@ -8,7 +8,7 @@
 #include "MemoryExhaustion.h"
 #include "DialogCatcher.h"
 #include "PluginHarness.h"
-#include "SpectrumReference.h"
+#include "RenderReference.h"
 #include "host/AlertText.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "KernelSweep.h"
 #include "engine/EngineMemory.h"
 #include "engine/RenderSteps.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FakeHost.h"
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 #include "preview/PreviewComposition.h"
 #include "ui/PreviewState.h"
 

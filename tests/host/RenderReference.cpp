@@ -1,6 +1,6 @@
-#include "SpectrumReference.h"
+#include "RenderReference.h"
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 std::vector<uint8_t> ReferenceSpectrum(const std::vector<uint8_t>& samples, int width, int height,
                                        int planes, int16 imageMode, int16 brightness) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 namespace {
 

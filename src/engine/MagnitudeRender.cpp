@@ -1,4 +1,4 @@
-#include "engine/SpectrumRender.h"
+#include "engine/MagnitudeRender.h"
 
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
