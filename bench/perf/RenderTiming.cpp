@@ -17,10 +17,6 @@
 
 namespace {
 
-const char* KernelName(LineKernel k) {
-  return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
-}
-
 double RenderTime(BenchHost& host, LineKernel kernel) {
   SelectLineKernel(kernel);
   const double start = Seconds();
@@ -49,7 +45,7 @@ void TimeSizes(int runs) {
   for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
     if (LineKernelAvailable(k)) kernels[count++] = k;
   std::printf("One 8-bit plane, fastest of %d or more turns (ms)\n%-11s %9s", runs, "size", "scalar");
-  for (int k = 1; k < count; ++k) std::printf(" %9s %8s", KernelName(kernels[k]), "speed-up");
+  for (int k = 1; k < count; ++k) std::printf(" %9s %8s", LineKernelName(kernels[k]), "speed-up");
   std::printf("\n");
   for (BenchSize s : BenchSizes) {
     BenchHost host(s.width, s.height, 1, plugInModeGrayScale);
@@ -95,7 +91,7 @@ double PollGaps(LineKernel kernel, BenchHost& host, int runs) {
   std::printf("%-7s render %8.1f ms, %zu polls, shortest of %d renders: start to poll 1 %.1f ms; "
               "between polls at most %.1f ms (before poll %zu, the last is %zu); last poll to "
               "the return %.1f ms\n",
-              KernelName(kernel), fastest * 1e3, n - 1, runs, stretches[0] * 1e3,
+              LineKernelName(kernel), fastest * 1e3, n - 1, runs, stretches[0] * 1e3,
               stretches[longest] * 1e3, longest + 1, n - 1, stretches[n - 1] * 1e3);
   double worst = 0;
   for (double stretch : stretches) worst = std::max(worst, stretch);
@@ -121,7 +117,7 @@ int main(int argc, char** argv) {
       }
 #ifdef _WIN32
     SelectLineKernel(chosen);
-    std::printf("\n%s, with the dialog's stop poll:\n", KernelName(chosen));
+    std::printf("\n%s, with the dialog's stop poll:\n", LineKernelName(chosen));
     TimePreviewResponse(host, longest, 15);
 #endif
   }

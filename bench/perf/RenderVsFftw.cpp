@@ -74,10 +74,6 @@ void Render(benchmark::State& state, BenchSize size, LineKernel kernel) {
 
 std::string SizeName(BenchSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-const char* KernelName(LineKernel k) {
-  return k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2";
-}
-
 // Keeps the time per iteration of every benchmark for the ratio table: the
 // median of its repetitions where it has several (the machine may be
 // shared), else its one run.
@@ -107,14 +103,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 void PrintRatios(const RatioReporter& reporter) {
   std::printf("\nRenderSpectrum / FFTW (one 8-bit plane)\n%-11s %9s", "size", "FFTW ms");
   for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2})
-    std::printf(" %8s ms %7s", KernelName(k), "ratio");
+    std::printf(" %8s ms %7s", LineKernelName(k), "ratio");
   std::printf("\n");
   for (BenchSize s : BenchSizes) {
     const auto fftw = reporter.seconds.find("FFTW/" + SizeName(s));
     if (fftw == reporter.seconds.end()) continue;
     std::printf("%-11s %9.1f", SizeName(s).c_str(), fftw->second * 1e3);
     for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
-      const auto r = reporter.seconds.find(std::string("Render/") + KernelName(k) + "/" + SizeName(s));
+      const auto r = reporter.seconds.find(std::string("Render/") + LineKernelName(k) + "/" + SizeName(s));
       if (r == reporter.seconds.end()) {
         std::printf(" %11s %7s", "-", "-");
       } else {
@@ -133,7 +129,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
     for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
-      const std::string name = std::string("Render/") + KernelName(k) + "/" + SizeName(s);
+      const std::string name = std::string("Render/") + LineKernelName(k) + "/" + SizeName(s);
       // The scalar steps are slow and only the reference: one run.
       benchmark::RegisterBenchmark(name.c_str(), Render, s, k)
           ->Unit(benchmark::kMillisecond)

@@ -38,6 +38,15 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+const char* LineKernelName(LineKernel kernel) {
+  switch (kernel) {
+    case LineKernel::Scalar: return "scalar";
+    case LineKernel::Sse2: return "SSE2";
+    case LineKernel::Avx2: return "AVX2";
+  }
+  return "?";
+}
+
 bool LineKernelAvailable(LineKernel kernel) {
   switch (kernel) {
     case LineKernel::Scalar: return true;

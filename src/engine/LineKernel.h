@@ -19,6 +19,8 @@ LineKernel ChooseLineKernel(bool processorHasAvx2);
 bool ProcessorHasAvx2();
 // Whether this build and this processor can run the kernel.
 bool LineKernelAvailable(LineKernel kernel);
+// "scalar", "SSE2" or "AVX2", for tests and benchmarks.
+const char* LineKernelName(LineKernel kernel);
 
 LineKernel ActiveLineKernel();
 // For tests and benchmarks; false (and nothing changes) when unavailable.

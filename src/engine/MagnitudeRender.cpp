@@ -27,11 +27,26 @@ struct RenderBuffers {
 // the next render touches no fresh pages.
 RenderBuffers kept{};
 
-void FreeBuffers(RenderBuffers* buffers) {
+// The vector kernels are done with the float planes once the last colour
+// plane has its samples: they go before its poll, so that little work
+// follows the last poll: the interleaving copy, and the freeing of the
+// samples.
+void FreeFloatPlanes(RenderBuffers* buffers) {
   for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
+  buffers->planeCount = 0;
   EngineFree(buffers->imaginary);
+  buffers->imaginary = nullptr;
+}
+
+void FreeBuffers(RenderBuffers* buffers) {
+  FreeFloatPlanes(buffers);
   EngineFree(buffers->samples);
   *buffers = RenderBuffers{};
+}
+
+OSErr FailAllocation(RenderBuffers* buffers) {
+  FreeBuffers(buffers);
+  return memFullErr;
 }
 
 // Allocates every buffer that is not there yet: none when all were taken
@@ -40,23 +55,17 @@ void FreeBuffers(RenderBuffers* buffers) {
 OSErr AllocateBuffers(RenderBuffers* buffers, int planeCount, uint64_t pixels, int sampleBytes) {
   buffers->pixels = pixels;
   buffers->sampleBytes = sampleBytes;
-  const int taken = buffers->planeCount;
-  for (int p = 0; p < planeCount; ++p) {
-    if (p >= taken) buffers->planes[p] = static_cast<float*>(EngineAllocate(pixels, sizeof(float)));
-    if (buffers->planes[p] == nullptr) {
-      FreeBuffers(buffers);
-      return memFullErr;
-    }
+  for (int p = buffers->planeCount; p < planeCount; ++p) {
+    buffers->planes[p] = static_cast<float*>(EngineAllocate(pixels, sizeof(float)));
+    if (buffers->planes[p] == nullptr) return FailAllocation(buffers);
     buffers->planeCount = p + 1;
   }
   if (buffers->imaginary == nullptr)
     buffers->imaginary = static_cast<float*>(EngineAllocate(pixels, sizeof(float)));
-  if (sampleBytes > 0 && buffers->samples == nullptr && buffers->imaginary != nullptr)
+  if (buffers->imaginary == nullptr) return FailAllocation(buffers);
+  if (sampleBytes > 0 && buffers->samples == nullptr)
     buffers->samples = static_cast<unsigned char*>(EngineAllocate(pixels, size_t(sampleBytes)));
-  if (buffers->imaginary == nullptr || (sampleBytes > 0 && buffers->samples == nullptr)) {
-    FreeBuffers(buffers);
-    return memFullErr;
-  }
+  if (sampleBytes > 0 && buffers->samples == nullptr) return FailAllocation(buffers);
   return noErr;
 }
 
@@ -97,16 +106,6 @@ OSErr TransformPlane(InstanceData* instance, const SampleLayout& layout, RenderB
                                 buffers->imaginary);
   return TransformColourPlaneToSamples(instance, layout, p, buffers->planes[0], buffers->imaginary,
                                        PlaneSamples(*buffers, layout, p));
-}
-
-// The float planes of the vector kernels are done with once the last colour
-// plane has its samples: they go before its poll, and little work follows
-// the last poll: the interleaving copy, and the freeing of the samples.
-void FreeFloatPlanes(RenderBuffers* buffers) {
-  for (int p = 0; p < buffers->planeCount; ++p) EngineFree(buffers->planes[p]);
-  buffers->planeCount = 0;
-  EngineFree(buffers->imaginary);
-  buffers->imaginary = nullptr;
 }
 
 // The vector kernels read each plane's rows inside its row pass, so that no

@@ -105,8 +105,8 @@ OSErr TransformColourPlane(InstanceData* instance, int32_t w, int32_t h, float* 
 // ReadPlanes of one plane and TransformColourPlane with a vector kernel: the
 // plane's rows are read into `plane` inside the row pass, and its samples
 // (w x h x bytesPerSample bytes, row-major) are made strip by strip within
-// the column pass. Its floats stay in plane and imaginary until the next
-// plane reads its rows.
+// the column pass, which leaves in plane and imaginary the floats of the
+// row pass.
 OSErr TransformColourPlaneToSamples(InstanceData* instance, const SampleLayout& layout, int p,
                                     float* plane, float* imaginary, unsigned char* samples);
 

@@ -69,8 +69,8 @@ TEST(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
       const PlanePair scalar = ColourPlaneUnder(LineKernel::Scalar, input, s.w, s.h);
       for (LineKernel k : AvailableKernels()) {
         const PlanePair fast = ColourPlaneUnder(k, input, s.w, s.h);
-        EXPECT_TRUE(SameBits(fast.re, scalar.re)) << NameOf(k) << " " << s.w << "x" << s.h;
-        EXPECT_TRUE(SameBits(fast.im, scalar.im)) << NameOf(k) << " " << s.w << "x" << s.h;
+        EXPECT_TRUE(SameBits(fast.re, scalar.re)) << LineKernelName(k) << " " << s.w << "x" << s.h;
+        EXPECT_TRUE(SameBits(fast.im, scalar.im)) << LineKernelName(k) << " " << s.w << "x" << s.h;
       }
     }
   }
@@ -96,7 +96,7 @@ TEST(KernelAgreement, Transform2DInEveryDirectionIsBitIdentical) {
         for (LineKernel k : AvailableKernels()) {
           const PlanePair fast = Transform2DUnder(k, input, s.w, s.h, centre, inverse);
           EXPECT_TRUE(SameBits(fast.re, scalar.re) && SameBits(fast.im, scalar.im))
-              << NameOf(k) << " " << s.w << "x" << s.h << " centre " << centre << " inverse "
+              << LineKernelName(k) << " " << s.w << "x" << s.h << " centre " << centre << " inverse "
               << inverse;
         }
       }
@@ -164,7 +164,7 @@ TEST(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
     const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, 0);
     EXPECT_EQ(scalar.result, noErr);
     for (LineKernel k : AvailableKernels())
-      ExpectSameOutcome(RenderUnder(k, s, 0), scalar, std::string(NameOf(k)) + " " +
+      ExpectSameOutcome(RenderUnder(k, s, 0), scalar, std::string(LineKernelName(k)) + " " +
                                                           std::to_string(s.w) + "x" + std::to_string(s.h));
   }
   EXPECT_EQ(EngineBlocksLive(), 0);
@@ -180,7 +180,7 @@ TEST(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
     EXPECT_EQ(scalar.result, userCanceledErr);
     for (LineKernel k : AvailableKernels())
       ExpectSameOutcome(RenderUnder(k, s, call), scalar,
-                        std::string(NameOf(k)) + " stop at call " + std::to_string(call));
+                        std::string(LineKernelName(k)) + " stop at call " + std::to_string(call));
   }
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
@@ -210,7 +210,7 @@ TEST(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps
       EXPECT_EQ(scalar.result, noErr);
       for (LineKernel k : AvailableKernels())
         ExpectSameOutcome(RenderUnder(k, s, 0, change), scalar,
-                          std::string(NameOf(k)) + " " + shape + " change at call " +
+                          std::string(LineKernelName(k)) + " " + shape + " change at call " +
                               std::to_string(call));
     }
   }
@@ -227,7 +227,7 @@ TEST(KernelAgreement, VectorPassesNeedNoTransposition) {
     FakeHost host(5, 3, 4, plugInModeRGBColor);
     FailEngineAllocation(0);
     host.Render();
-    EXPECT_EQ(EngineAllocationsRequested(), 1 + 1 + 1 + 3 * 12) << NameOf(k);
+    EXPECT_EQ(EngineAllocationsRequested(), 1 + 1 + 1 + 3 * 12) << LineKernelName(k);
   }
 }
 

@@ -23,12 +23,3 @@ class KernelScope {
  private:
   LineKernel previous;
 };
-
-inline const char* NameOf(LineKernel kernel) {
-  switch (kernel) {
-    case LineKernel::Scalar: return "scalar";
-    case LineKernel::Sse2: return "SSE2";
-    case LineKernel::Avx2: return "AVX2";
-  }
-  return "?";
-}

@@ -181,7 +181,7 @@ TEST_P(KeptRenderBuffers, FreeingThePreviewBuffersFreesThem) {
 }
 
 std::string KernelName(const testing::TestParamInfo<LineKernel>& info) {
-  return info.param == LineKernel::Scalar ? "Scalar" : "Sse2";
+  return LineKernelName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KeptRenderBuffers,
