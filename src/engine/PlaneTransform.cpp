@@ -1,6 +1,6 @@
 #include "engine/LineKernel.h"
-#include "engine/RenderSteps.h"
 #include "engine/MagnitudeRender.h"
+#include "engine/RenderSteps.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "engine/EngineMemory.h"
 #include "engine/LineKernel.h"
+#include "engine/MagnitudeRender.h"
 #include "engine/PreviewPoll.h"
 #include "engine/RenderSteps.h"
-#include "engine/MagnitudeRender.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "FakeHost.h"
 #include "engine/ChirpPlan.h"
-#include "engine/RenderSteps.h"
 #include "engine/MagnitudeRender.h"
+#include "engine/RenderSteps.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "FakeHost.h"
 #include "ReferenceDft.h"
 #include "engine/EngineMemory.h"
-#include "engine/RenderSteps.h"
 #include "engine/MagnitudeRender.h"
+#include "engine/RenderSteps.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "FakeHost.h"
 #include "KernelSweep.h"
 #include "engine/EngineMemory.h"
-#include "engine/RenderSteps.h"
 #include "engine/MagnitudeRender.h"
+#include "engine/RenderSteps.h"
 
 namespace {
 
