@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 struct Options {
   std::string plugin, input, output;
