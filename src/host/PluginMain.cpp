@@ -6,6 +6,7 @@
 
 #include "host/HostHandles.h"
 #include "host/Module.h"
+#include "host/ParameterBlock.h"
 #include "host/Selectors.h"
 #include "ui/AboutBox.h"
 
@@ -61,6 +62,9 @@ InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* resul
 }
 
 void Dispatch(int16 selector, InstanceData* instance) {
+  // A block that cannot be read counts as none wherever the host hands it
+  // over; a selector that makes no block of its own then runs without one.
+  if (instance->filterRecord->parameters != nullptr) MakeParameterBlock(instance);
   switch (selector) {
     case filterSelectorParameters: DoParameters(instance); break;
     case filterSelectorPrepare: DoPrepare(instance); break;

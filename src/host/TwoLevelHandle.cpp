@@ -45,14 +45,24 @@ Handle NewTwoLevelHandle(int32 size) {
   return &master->data;
 }
 
+bool GlobalBlockSize(const void* address, size_t* size) {
+  HGLOBAL block = address != nullptr ? GlobalHandle(address) : nullptr;
+  if (block == nullptr) return false;
+  *size = GlobalSize(block);
+  return true;
+}
+
 bool IsTwoLevelHandle(Handle handle) {
-  if (handle == nullptr) return false;
   // Only a global block of our size may be read as a master record: a host's
   // handle can be any shape, and its bytes past the first word need not exist.
-  HGLOBAL block = GlobalHandle(handle);
-  if (block == nullptr || GlobalSize(block) < sizeof(MasterRecord)) return false;
+  size_t size = 0;
+  if (!GlobalBlockSize(handle, &size) || size < sizeof(MasterRecord)) return false;
   const auto* master = reinterpret_cast<const MasterRecord*>(handle);
   return std::memcmp(master->signature, signature, sizeof signature) == 0;
+}
+
+bool TwoLevelHandleSize(Handle handle, size_t* size) {
+  return IsTwoLevelHandle(handle) && GlobalBlockSize(*handle, size);
 }
 
 void DisposeTwoLevelHandle(Handle handle) {

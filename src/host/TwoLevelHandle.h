@@ -3,6 +3,8 @@
 // handle's whole life.
 #pragma once
 
+#include <cstddef>
+
 #include "api/PluginApi.h"
 
 // A zero-filled handle of the given size, or null when memory runs out.
@@ -15,3 +17,11 @@ bool IsTwoLevelHandle(Handle handle);
 // Frees a handle of this format; null and handles of any other shape (the
 // host's own) are left alone.
 void DisposeTwoLevelHandle(Handle handle);
+
+// The size of the global block that starts at address, or false when no
+// global block starts there (a host's memory of any other shape).
+bool GlobalBlockSize(const void* address, size_t* size);
+
+// The size of the data block of a handle of this format; false for null
+// and handles of any other shape.
+bool TwoLevelHandleSize(Handle handle, size_t* size);
