@@ -1,6 +1,7 @@
 #include "host/ParameterBlock.h"
 
 #include "host/HostHandles.h"
+#include "host/SystemBlocks.h"
 #include "host/TwoLevelHandle.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool KnownBlockSize(const FilterRecord& record, size_t* size) {
     *size = reported > 0 ? size_t(reported) : 0;
     return true;
   }
-  return GlobalBlockSize(*handle, size);
+  return SystemBlockSize(*handle, size);
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 
 #include "api/HostRequest.h"
 #include "host/FilterRender.h"
-#include "host/HostAlert.h"
-#include "host/Module.h"
+#include "host/HostDialogs.h"
 #include "host/ParameterBlock.h"
 #include "host/ScriptParameters.h"
-#include "ui/FilterDialog.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ void RequestFilterRect(InstanceData* instance) {
 // False when the user cancelled the dialog; the result word says so.
 bool RequestThroughDialog(InstanceData* instance) {
   instance->showDialog = 0;
-  if (!ShowFilterDialog(moduleInstance, instance)) return false;
+  if (!RunFilterDialog(instance)) return false;
   // The dialog leaves the whole image requested, so the filter area is
   // rendered where it lies in the image; a filter rectangle reaching past
   // the image would take the render outside the delivered buffers.
@@ -63,7 +61,7 @@ void DoPrepare(InstanceData* instance) {
 void DoStart(InstanceData* instance) {
   FilterRecord* record = instance->filterRecord;
   *instance->result = noErr;
-  if (!CheckHostInterface(record->advanceState, moduleInstance)) {
+  if (!HostOffersAdvanceState(record->advanceState)) {
     *instance->result = userCanceledErr;
     return ClearRequest(record);
   }

@@ -1,6 +1,6 @@
 // The plug-in's own handle format: an 8-byte master record holding the data
-// address and the bytes "OTOF", both blocks locked global memory for the
-// handle's whole life.
+// address and the bytes "OTOF", both system blocks (locked global memory on
+// Windows) for the handle's whole life.
 #pragma once
 
 #include <cstddef>
@@ -11,16 +11,12 @@
 Handle NewTwoLevelHandle(int32 size);
 
 // True for a handle that NewTwoLevelHandle made: its master record is a
-// global block of at least 8 bytes carrying "OTOF".
+// system block of at least 8 bytes carrying "OTOF".
 bool IsTwoLevelHandle(Handle handle);
 
 // Frees a handle of this format; null and handles of any other shape (the
 // host's own) are left alone.
 void DisposeTwoLevelHandle(Handle handle);
-
-// The size of the global block that starts at address, or false when no
-// global block starts there (a host's memory of any other shape).
-bool GlobalBlockSize(const void* address, size_t* size);
 
 // The size of the data block of a handle of this format; false for null
 // and handles of any other shape.
