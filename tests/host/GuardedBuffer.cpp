@@ -3,6 +3,16 @@
 #include <windows.h>
 
 #include <cstring>
+#include <set>
+
+namespace {
+
+std::set<const GuardedBuffer*>& Alive() {
+  static std::set<const GuardedBuffer*> alive;
+  return alive;
+}
+
+}  // namespace
 
 size_t PageSize() {
   SYSTEM_INFO info;
@@ -31,10 +41,18 @@ GuardedBuffer::GuardedBuffer(size_t size, GuardSide side) : size_(size) {
   }
   std::memset(slack_, Canary, slackSize_);
   VirtualProtect(guard_, page, PAGE_NOACCESS, &old);
+  Alive().insert(this);
 }
 
 GuardedBuffer::~GuardedBuffer() {
+  Alive().erase(this);
   if (base_ != nullptr) VirtualFree(base_, 0, MEM_RELEASE);
+}
+
+bool InAnyGuard(const void* address) {
+  for (const GuardedBuffer* buffer : Alive())
+    if (buffer->InGuard(address)) return true;
+  return false;
 }
 
 bool GuardedBuffer::SlackIntact() const {

@@ -41,3 +41,6 @@ class GuardedBuffer {
 
 // The system's page size.
 size_t PageSize();
+
+// Whether address lies in the guard page of any GuardedBuffer alive now.
+bool InAnyGuard(const void* address);
