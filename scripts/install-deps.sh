@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev libfftw3-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libstb-dev
+  clang-14 libclang-rt-14-dev
   wine wine32:i386
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
 )

@@ -6,12 +6,19 @@
 
 namespace {
 
+// getSizeProc is the suite's third procedure; a suite too short for the
+// rest may still count it.
+bool SuiteTellsSizes(const HandleProcs* suite) {
+  return suite != nullptr && suite->handleProcsVersion == 1 && suite->numHandleProcs >= 3 &&
+         suite->getSizeProc != nullptr;
+}
+
 // The block's size, or false when nothing tells it.
 bool KnownBlockSize(const FilterRecord& record, size_t* size) {
   const Handle handle = record.parameters;
   if (TwoLevelHandleSize(handle, size)) return true;
   // A suite's getSizeProc knows the suite's handles only, so ours come first.
-  if (HandleSuiteUsable(record.handleProcs)) {
+  if (SuiteTellsSizes(record.handleProcs)) {
     const int32 reported = record.handleProcs->getSizeProc(handle);
     *size = reported > 0 ? size_t(reported) : 0;
     return true;

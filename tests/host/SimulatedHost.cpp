@@ -27,20 +27,27 @@ OSErr PSAPI Deliver() {
   const int w = area.right - area.left, rows = area.bottom - area.top;
   const int pixel = (hi - lo + 1) * h.bytesPerSample;
   const int imagePixel = h.planes * h.bytesPerSample;
-  h.in.assign(size_t(w) * rows * pixel, 0);
-  for (int y = 0; y < rows; ++y)
+  const int32 row = w * pixel;
+  // A stride shorter than the row comes with a block as short as it says.
+  const int32 stride = row + h.strideExtra < 0 ? -(row + h.strideExtra) : row + h.strideExtra;
+  const size_t magnitude = size_t(stride);
+  const bool fits = magnitude >= size_t(row);
+  const size_t size = rows == 0 ? 0 : fits ? (rows - 1) * magnitude + size_t(row) : rows * magnitude;
+  h.in.assign(size, 0x3C);
+  for (int y = 0; fits && y < rows; ++y)
     for (int x = 0; x < w; ++x)
-      std::memcpy(&h.in[(size_t(y) * w + x) * pixel],
+      std::memcpy(&h.in[size_t(h.bottomUp ? rows - 1 - y : y) * magnitude + size_t(x) * pixel],
                   &h.image[(size_t(area.top + y) * h.width + area.left + x) * imagePixel],
                   size_t(pixel));
   h.out = h.in;
   h.mask.assign(size_t(w) * rows, 200);
-  r.inData = h.in.empty() ? nullptr : h.in.data();
-  r.outData = h.out.empty() ? nullptr : h.out.data();
+  const size_t first = h.bottomUp && rows > 0 ? (rows - 1) * magnitude : 0;
+  r.inData = h.in.empty() ? nullptr : h.in.data() + first;
+  r.outData = h.out.empty() ? nullptr : h.out.data() + first;
   r.maskData = r.haveMask && !h.mask.empty() ? h.mask.data() : nullptr;
-  r.inRowBytes = r.outRowBytes = w * pixel;
+  r.inRowBytes = r.outRowBytes = h.bottomUp ? -stride : stride;
   r.maskRowBytes = w;
-  h.outRectDelivered = r.outRect;
+  r.inColumnBytes = r.outColumnBytes = h.columnBytes;
   return noErr;
 }
 
@@ -120,15 +127,4 @@ void SimulatedHost::Release() {
   record.parameters = nullptr;
   FreeSystemBlock(reinterpret_cast<void*>(data));
   data = 0;
-}
-
-std::vector<uint8_t> SimulatedHost::ImageAfter() const {
-  std::vector<uint8_t> after = image;
-  const Rect& r = outRectDelivered;
-  const int w = r.right - r.left, pixel = planes * bytesPerSample;
-  if (out.size() != size_t(w) * (r.bottom - r.top) * pixel) return after;
-  for (int y = r.top; y < r.bottom; ++y)
-    std::memcpy(&after[(size_t(y) * width + r.left) * pixel],
-                &out[(size_t(y - r.top) * w) * pixel], size_t(w) * pixel);
-  return after;
 }

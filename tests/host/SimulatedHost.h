@@ -35,9 +35,6 @@ class SimulatedHost {
   const std::vector<uint8_t>& LastOutput() const { return out; }
   const std::vector<uint8_t>& OutputBeforeLastCall() const { return outBeforeCall; }
   int16 lastSelector = -1;
-  // The request's buffers, as the host would write them back: the image
-  // with the output's rectangle in place.
-  std::vector<uint8_t> ImageAfter() const;
 
   int width, height, planes, bytesPerSample;
   FilterRecord record{};
@@ -50,7 +47,12 @@ class SimulatedHost {
   std::vector<std::pair<int32, int32>> progress;
   bool inChanged = false;  // a delivered input buffer changed under the plug-in
   int deliveries = 0;
-  Rect outRectDelivered{};
+  // How the host lays out its buffers: bytes added to each row's stride
+  // (negative: shorter than a row), rows bottom up, and the column stride
+  // it reports.
+  int32 strideExtra = 0;
+  bool bottomUp = false;
+  int32 columnBytes = 0;
 
   static SimulatedHost* current;
 
