@@ -57,8 +57,8 @@ InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* resul
 }
 
 void Dispatch(int16 selector, InstanceData* instance) {
-  // A block that cannot be read counts as none wherever the host hands it
-  // over; a selector that makes no block of its own then runs without one.
+  // A purged or short block counts as none at every selector: a new one
+  // takes its place before anything reads it.
   if (instance->filterRecord->parameters != nullptr) MakeParameterBlock(instance);
   switch (selector) {
     case filterSelectorParameters: DoParameters(instance); break;
