@@ -24,6 +24,7 @@
 namespace {
 
 const HostileCase* running = nullptr;
+volatile LONG casesBegun = 0;
 const unsigned char* moduleStart = nullptr;
 size_t moduleSize = 0;
 
@@ -55,15 +56,17 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* pointers) {
 
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) { Report("unhandled exception", pointers->ExceptionRecord); }
 
+// A case that has not ended a minute after the last check began is stuck.
 DWORD WINAPI Watchdog(void*) {
-  for (const HostileCase* seen = nullptr;;) {
+  for (LONG seen = -1;;) {
     Sleep(60000);
-    if (running != nullptr && running == seen) {
+    const LONG begun = casesBegun;
+    if (running != nullptr && begun == seen) {
       std::printf("FAULT: no end after 60 s in %s\n", running->Describe().c_str());
       std::fflush(stdout);
       TerminateProcess(GetCurrentProcess(), 4);
     }
-    seen = running;
+    seen = begun;
   }
 }
 
@@ -85,6 +88,7 @@ struct Figures {
 
 void RunCase(HostileHost& host, const HostileCase& c, Figures* figures) {
   running = &c;
+  InterlockedIncrement(&casesBegun);
   host.problems.clear();
   {
     DialogCatcher dialogs(c.confirm ? IDOK : IDCANCEL);
