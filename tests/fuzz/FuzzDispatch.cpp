@@ -17,7 +17,6 @@
 namespace {
 
 HandleProcs handleSuite;
-FuzzedDataProvider* input = nullptr;
 
 // A host handle: the master pointer, then its size, as getSizeProc says it.
 struct HostBlock {
@@ -93,7 +92,6 @@ void Prepare(FuzzedDataProvider& data, SimulatedHost& host, HostBlock* purged) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
-  input = &data;
   ResetStandIns();
   const int16 mode = data.ConsumeBool() ? data.ConsumeIntegral<int16>()
                                         : int16(data.ConsumeIntegralInRange(0, 15));

@@ -3,6 +3,9 @@
 // sanitizers, with buffers exactly as large as each request.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "CampaignPlugin.h"
 #include "EngineMemoryCounters.h"
 #include "StandIns.h"
@@ -60,5 +63,51 @@ TEST(Selectors, OutOfOrderSequencesEachGiveAResult) {
   EXPECT_EQ(EngineBlocksLive(), 0);
   EXPECT_EQ(SystemBlocksLive(), 0);
 }
+
+// A host's parameter handle: its master pointer and the size its suite
+// reports.
+struct HostBlock {
+  char* data;
+  int32 size;
+};
+
+int32 PSAPI ReportedSize(Handle h) { return reinterpret_cast<HostBlock*>(h)->size; }
+
+struct ShortBlock {
+  const char* name;
+  int16 procedures;  // that the host's suite counts
+  bool purged;
+};
+
+class HostParameterBlock : public ::testing::TestWithParam<ShortBlock> {};
+
+// The block's size comes from the suite wherever it counts getSizeProc, the
+// third procedure, also when it is too short for anything else.
+TEST_P(HostParameterBlock, ThatCannotHoldTheParametersIsReplaced) {
+  ResetStandIns();
+  std::vector<char> oneByte(1, 0x3C);
+  HostBlock block{GetParam().purged ? nullptr : oneByte.data(), 1};
+  HandleProcs suite{};
+  suite.handleProcsVersion = 1;
+  suite.numHandleProcs = GetParam().procedures;
+  suite.getSizeProc = &ReportedSize;
+  SimulatedHost host(&PluginMain, 8, 6, 1, plugInModeGrayScale);
+  host.record.handleProcs = &suite;
+  host.record.parameters = &block.data;
+  EXPECT_EQ(host.Run(false), noErr);
+  EXPECT_NE(host.record.parameters, &block.data);
+  EXPECT_EQ(oneByte[0], 0x3C);
+  host.Release();
+  EXPECT_EQ(SystemBlocksLive(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostParameterBlock,
+                         ::testing::Values(ShortBlock{"CompleteSuite", 8, false},
+                                           ShortBlock{"SuiteOfThree", 3, false},
+                                           ShortBlock{"Purged", 8, true},
+                                           ShortBlock{"PurgedWithoutSuite", 0, true}),
+                         [](const ::testing::TestParamInfo<ShortBlock>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
