@@ -71,7 +71,7 @@ TEST_F(FilterHostBadInput, AnUnwritableOutputLosesNothing) {
   EXPECT_FALSE(FileExists(folder + "taken.filterhost-partial"));
   Image kept;
   std::string error;
-  EXPECT_TRUE(ReadPng(input, kept, error)) << error;
+  EXPECT_TRUE(ReadImage(input, kept, error)) << error;
 }
 
 TEST_F(FilterHostBadInput, AFileThatIsNoPluginIsNamed) {

@@ -129,7 +129,7 @@ TEST_F(FilterHostRun, ColourPlanesMatchTheEngineAndTheRestIsUnchanged) {
               std::string::npos) << run.output;
     Image output;
     std::string error;
-    ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+    ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
     ASSERT_EQ(output.width, c.width);
     ASSERT_EQ(output.Planes(), source.Planes());
     ASSERT_EQ(output.bitDepth, c.depth);
@@ -154,7 +154,7 @@ TEST_F(FilterHostRun, RepeatedRunsKeepTheParameterBlock) {
   Image twice = Expected(Expected(source, all, nullptr, 30), all, nullptr, 30);
   Image output;
   std::string error;
-  ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+  ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
   EXPECT_EQ(output.samples, twice.samples);
 }
 
@@ -167,6 +167,6 @@ TEST_F(FilterHostRun, AnEmptyRectangleLeavesTheImageAsItWas) {
   ASSERT_EQ(run.exitCode, 0u) << run.output;
   Image output;
   std::string error;
-  ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+  ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
   EXPECT_EQ(output.samples, source.samples);
 }

@@ -1,30 +1,18 @@
-// Writing PNG files of 8 or 16 bits per sample. stb_image_write writes only
-// 8 bits, so the file is put together here around its zlib compressor.
+// Writing PNG files of 8 or 16 bits per sample over zlib, at its strongest
+// level: stb_image_write writes only 8 bits, and its own compressor makes
+// files 1.3 to 1.6 times larger.
+#include <zlib.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "Image.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "PngFilters.h"
 
 namespace {
-
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0xFFFFFFFFu) {
-  static uint32_t table[256];
-  if (table[1] == 0) {
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-  }
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
-}
 
 void PutBigEndian32(uint8_t* out, uint32_t value) {
   out[0] = uint8_t(value >> 24);
@@ -33,36 +21,73 @@ void PutBigEndian32(uint8_t* out, uint32_t value) {
   out[3] = uint8_t(value);
 }
 
-bool WriteChunk(FILE* file, const char type[5], const uint8_t* data, uint32_t size) {
+bool WriteChunk(std::FILE* file, const char type[5], const uint8_t* data, uint32_t size) {
   uint8_t header[8];
   PutBigEndian32(header, size);
   std::memcpy(header + 4, type, 4);
+  uLong crc = crc32(crc32(0L, Z_NULL, 0), header + 4, 4);
+  if (size > 0) crc = crc32(crc, data, size);
   uint8_t trailer[4];
-  PutBigEndian32(trailer, Crc32(data, size, Crc32(header + 4, 4)) ^ 0xFFFFFFFFu);
+  PutBigEndian32(trailer, uint32_t(crc));
   return std::fwrite(header, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
          std::fwrite(trailer, 1, 4, file) == 4;
 }
 
-// Each row behind a filter byte 0, samples big-endian as PNG stores them.
-std::vector<uint8_t> RawRows(const Image& image) {
+// Samples big-endian as PNG stores them, in the PNG range.
+void StoreRow(const Image& image, int y, uint8_t* out) {
   size_t rowBytes = image.RowBytes();
+  const uint8_t* in = image.Row(y);
+  if (image.bitDepth == 8) {
+    std::memcpy(out, in, rowBytes);
+    return;
+  }
+  const auto* samples = reinterpret_cast<const uint16_t*>(in);
+  for (size_t i = 0; i < rowBytes / 2; ++i) {
+    uint16_t v = PngFromHost16(samples[i]);
+    out[2 * i] = uint8_t(v >> 8);
+    out[2 * i + 1] = uint8_t(v);
+  }
+}
+
+// Every row behind its filter byte: unfiltered, or each row with the filter
+// that PngFilters chooses for it.
+std::vector<uint8_t> FilteredRows(const Image& image, bool adaptive) {
+  size_t rowBytes = image.RowBytes();
+  std::vector<uint8_t> previous(rowBytes, 0), current(rowBytes);
   std::vector<uint8_t> raw((rowBytes + 1) * size_t(image.height));
+  int pixelBytes = image.Planes() * image.BytesPerSample();
   for (int y = 0; y < image.height; ++y) {
+    StoreRow(image, y, current.data());
     uint8_t* out = raw.data() + size_t(y) * (rowBytes + 1);
-    *out++ = 0;
-    const uint8_t* in = image.Row(y);
-    if (image.bitDepth == 8) {
-      std::memcpy(out, in, rowBytes);
-      continue;
+    if (adaptive) {
+      FilterRow(current.data(), previous.data(), rowBytes, pixelBytes, out);
+    } else {
+      out[0] = 0;
+      std::memcpy(out + 1, current.data(), rowBytes);
     }
-    const auto* samples = reinterpret_cast<const uint16_t*>(in);
-    for (size_t i = 0; i < rowBytes / 2; ++i) {
-      uint16_t v = PngFromHost16(samples[i]);
-      out[2 * i] = uint8_t(v >> 8);
-      out[2 * i + 1] = uint8_t(v);
-    }
+    previous.swap(current);
   }
   return raw;
+}
+
+// Level 9 deflate of the rows; empty when memory runs out.
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> out(compressBound(uLong(raw.size())));
+  uLongf size = uLongf(out.size());
+  if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+  out.resize(size);
+  out.shrink_to_fit();
+  return out;
+}
+
+// The smaller of the image data with and without filters: filters help
+// photographs and gradients; on flat or noisy planes (a spectrum's dark
+// field) they can cost more than they save.
+std::vector<uint8_t> ImageData(const Image& image) {
+  std::vector<uint8_t> filtered = Compress(FilteredRows(image, true));
+  std::vector<uint8_t> plain = Compress(FilteredRows(image, false));
+  if (filtered.empty() || (!plain.empty() && plain.size() < filtered.size())) return plain;
+  return filtered;
 }
 
 uint8_t ColourType(const Image& image) {
@@ -73,21 +98,16 @@ uint8_t ColourType(const Image& image) {
 }  // namespace
 
 bool WritePng(const std::string& path, const Image& image, std::string& error) {
-  std::vector<uint8_t> raw;
-  try {
-    raw = RawRows(image);
-  } catch (const std::bad_alloc&) {
-    error = "out of memory writing " + path;
-    return false;
-  }
-  if (raw.size() > size_t(INT32_MAX)) {
+  if ((image.RowBytes() + 1) * size_t(image.height) > size_t(INT32_MAX)) {
     error = path + ": the image is too large for one PNG stream";
     return false;
   }
-  int compressedSize = 0;
-  std::unique_ptr<uint8_t, decltype(&std::free)> compressed(
-      stbi_zlib_compress(raw.data(), int(raw.size()), &compressedSize, 8), &std::free);
-  if (compressed == nullptr) {
+  std::vector<uint8_t> data;
+  try {
+    data = ImageData(image);
+  } catch (const std::bad_alloc&) {
+  }
+  if (data.empty()) {
     error = "out of memory compressing " + path;
     return false;
   }
@@ -98,13 +118,13 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
   header[9] = ColourType(image);
   header[10] = header[11] = header[12] = 0;
   static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   bool written = std::fwrite(signature, 1, 8, file) == 8 && WriteChunk(file, "IHDR", header, 13) &&
-                 WriteChunk(file, "IDAT", compressed.get(), uint32_t(compressedSize)) &&
+                 WriteChunk(file, "IDAT", data.data(), uint32_t(data.size())) &&
                  WriteChunk(file, "IEND", nullptr, 0);
   written = (std::fclose(file) == 0) && written;
   if (!written) error = "cannot write " + path + ": the disk refused the data";

@@ -1,0 +1,147 @@
+// Reading images through stb_image: PNG, JPEG, BMP, TGA and PSD, 16-bit PNG
+// and PSD samples kept at 16 bits. Each file is checked whole before stb
+// decodes it (FileChecks.h), so that a damaged or cut file is refused with
+// its problem named instead of decoded with zeros.
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "FileChecks.h"
+#include "Image.h"
+#include "ImageFormat.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_ONLY_PSD
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_FAILURE_USERMSG
+#define STBI_MAX_DIMENSIONS 32767
+#include <stb_image.h>
+
+namespace {
+
+struct StbFree {
+  void operator()(void* p) const { stbi_image_free(p); }
+};
+
+bool CheckWhole(ImageFormat format, const uint8_t* data, size_t size, std::string& problem) {
+  switch (format) {
+    case ImageFormat::Png: return CheckPngFile(data, size, problem);
+    case ImageFormat::Jpeg: return CheckJpegFile(data, size, problem);
+    case ImageFormat::Bmp: return CheckBmpFile(data, size, problem);
+    case ImageFormat::Tga: return CheckTgaFile(data, size, problem);
+    case ImageFormat::Psd: return CheckPsdFile(data, size, problem);
+    default: return false;
+  }
+}
+
+// stb's reason, which can be missing (it sets none on some paths) or left
+// over from an earlier file: the caller clears it before each decode.
+std::string StbReason() {
+  const char* reason = stbi_failure_reason();
+  if (reason == nullptr || *reason == '\0') return "the file is damaged";
+  return reason;
+}
+
+// A PSD comes out of stb with four channels whether it has transparency or not.
+void DropPsdAlpha(Image& image) {
+  size_t pixels = size_t(image.width) * image.height, bytes = image.BytesPerSample();
+  uint8_t* samples = image.samples.data();
+  for (size_t i = 0; i < pixels; ++i) std::memmove(samples + i * 3 * bytes, samples + i * 4 * bytes, 3 * bytes);
+  image.samples.resize(pixels * 3 * bytes);
+  image.hasAlpha = false;
+}
+
+int PsdChannels(const uint8_t* data) { return data[12] << 8 | data[13]; }
+
+bool TakePixels(void* pixels, int channels, Image& image, std::string& error, const std::string& name) {
+  image.colourPlanes = channels >= 3 ? 3 : 1;
+  image.hasAlpha = channels == 2 || channels == 4;
+  size_t bytes = image.RowBytes() * size_t(image.height);
+  try {
+    image.samples.assign(static_cast<uint8_t*>(pixels), static_cast<uint8_t*>(pixels) + bytes);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory reading " + name;
+    return false;
+  }
+  return true;
+}
+
+bool Decode(const uint8_t* data, int size, ImageFormat format, const std::string& name, Image& image,
+            std::string& error) {
+  stbi__g_failure_reason = nullptr;
+  int width = 0, height = 0, channels = 0;
+  bool sixteen = stbi_is_16_bit_from_memory(data, size) != 0;
+  std::unique_ptr<void, StbFree> pixels(
+      sixteen ? static_cast<void*>(stbi_load_16_from_memory(data, size, &width, &height, &channels, 0))
+              : static_cast<void*>(stbi_load_from_memory(data, size, &width, &height, &channels, 0)));
+  if (pixels == nullptr) {
+    std::string reason = StbReason();
+    error = reason == "Out of memory" ? "out of memory reading " + name
+                                      : name + " cannot be read as a " + ImageFormatName(format) +
+                                            " image: " + reason;
+    return false;
+  }
+  image.width = width;
+  image.height = height;
+  image.bitDepth = sixteen ? 16 : 8;
+  if (!TakePixels(pixels.get(), channels, image, error, name)) return false;
+  pixels.reset();
+  if (format == ImageFormat::Psd && PsdChannels(data) < 4) DropPsdAlpha(image);
+  if (sixteen) {
+    auto* samples = reinterpret_cast<uint16_t*>(image.samples.data());
+    for (size_t i = 0; i < image.samples.size() / 2; ++i) samples[i] = HostFromPng16(samples[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+uint16_t HostFromPng16(uint16_t value) { return uint16_t((uint32_t(value) * 32768u + 32767u) / 65535u); }
+
+uint16_t PngFromHost16(uint16_t value) {
+  if (value >= 32768u) return 65535u;
+  return uint16_t((uint32_t(value) * 65535u + 16384u) / 32768u);
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Image& image, std::string& error) {
+  const std::string readable = " is not a PNG, JPEG, BMP, TGA or PSD image";
+  if (size == 0) {
+    error = name + " is empty";
+    return false;
+  }
+  ImageFormat format = SniffImageFormat(data, size);
+  if (format != ImageFormat::Unknown && !ImageFormatIsRead(format)) {
+    error = name + " is a " + ImageFormatName(format) + " image; filterhost reads PNG, JPEG, BMP, TGA and PSD";
+    return false;
+  }
+  if (size > size_t(INT_MAX)) {
+    error = name + " is too large to read (over 2 GB)";
+    return false;
+  }
+  if (format == ImageFormat::Unknown) {
+    // Only stb's TGA reader accepts a file without a signature.
+    if (!stbi_info_from_memory(data, int(size), nullptr, nullptr, nullptr)) {
+      error = name + readable;
+      return false;
+    }
+    format = ImageFormat::Tga;
+  }
+  std::string problem;
+  if (!CheckWhole(format, data, size, problem)) {
+    error = name + " cannot be read as a " + ImageFormatName(format) + " image: " + problem;
+    return false;
+  }
+  return Decode(data, int(size), format, name, image, error);
+}
+
+bool ReadImage(const std::string& path, Image& image, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, error)) return false;
+  return DecodeImage(bytes.data(), bytes.size(), path, image, error);
+}
