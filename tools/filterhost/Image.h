@@ -37,3 +37,5 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
 // A PNG of the image's depth and layout; false with a message in error when
 // the file cannot be written.
 bool WritePng(const std::string& path, const Image& image, std::string& error);
+// The same PNG file in memory.
+bool EncodePng(const Image& image, std::vector<uint8_t>& file, std::string& error);

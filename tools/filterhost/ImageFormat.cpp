@@ -13,7 +13,7 @@ struct Signature {
 
 // PSD's version word follows its signature: 2 is the large-document format.
 const Signature kSignatures[] = {
-    {ImageFormat::Png, 0, "\x89PNG\r\n\x1a\n", 8}, {ImageFormat::Jpeg, 0, "\xFF\xD8\xFF", 3},
+    {ImageFormat::Png, 0, "\x89PNG\r\n\x1a\n", 8}, {ImageFormat::Jpeg, 0, "\xFF\xD8", 2},
     {ImageFormat::Psb, 0, "8BPS\0\2", 6},          {ImageFormat::Psd, 0, "8BPS", 4},
     {ImageFormat::Bmp, 0, "BM", 2},                {ImageFormat::Gif, 0, "GIF8", 4},
     {ImageFormat::Tiff, 0, "II*\0", 4},            {ImageFormat::Tiff, 0, "MM\0*", 4},

@@ -58,6 +58,10 @@ void DropPsdAlpha(Image& image) {
 }
 
 int PsdChannels(const uint8_t* data) { return data[12] << 8 | data[13]; }
+// stb's own test for a 16-bit PSD reads the depth from the wrong field (its
+// STBI_NOTUSED skips the two reads before it), so a 16-bit PSD would come
+// out at 8 bits.
+int PsdDepth(const uint8_t* data) { return data[22] << 8 | data[23]; }
 
 bool TakePixels(void* pixels, int channels, Image& image, std::string& error, const std::string& name) {
   image.colourPlanes = channels >= 3 ? 3 : 1;
@@ -76,7 +80,7 @@ bool Decode(const uint8_t* data, int size, ImageFormat format, const std::string
             std::string& error) {
   stbi__g_failure_reason = nullptr;
   int width = 0, height = 0, channels = 0;
-  bool sixteen = stbi_is_16_bit_from_memory(data, size) != 0;
+  bool sixteen = format == ImageFormat::Psd ? PsdDepth(data) == 16 : stbi_is_16_bit_from_memory(data, size) != 0;
   std::unique_ptr<void, StbFree> pixels(
       sixteen ? static_cast<void*>(stbi_load_16_from_memory(data, size, &width, &height, &channels, 0))
               : static_cast<void*>(stbi_load_from_memory(data, size, &width, &height, &channels, 0)));

@@ -108,6 +108,13 @@ bool CheckPsdFile(const std::uint8_t* data, std::size_t size, std::string& probl
   if (width == 0 || height == 0) return Fail(problem, "its header gives a size of 0");
   if (width > kMaxImageSide || height > kMaxImageSide)
     return Fail(problem, "it is larger than a host can hand to a filter (at most 32767 x 32767)");
+  // stb_image fills missing channels with zeros: an RGB file of fewer than
+  // three would come out black.
+  const std::uint32_t kRgbMode = 3;
+  if (channels == 0 || channels > 56 || (Be16(data + 24) == kRgbMode && channels < 3)) {
+    problem = "its header gives " + std::to_string(channels) + " channels";
+    return false;
+  }
   // The colour mode data, the image resources, the layers and masks.
   std::uint64_t at = 26;
   for (int section = 0; section < 3; ++section) {

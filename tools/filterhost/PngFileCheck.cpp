@@ -119,7 +119,8 @@ bool TypeIsLetters(const std::uint8_t* t) {
 // One chunk at data + at: its length, type and CRC; false with the problem.
 bool CheckChunk(const std::uint8_t* data, std::size_t size, std::size_t at, std::string& type,
                 std::uint32_t& length, std::string& problem) {
-  if (size - at < 8) return Fail(problem, at == size ? "it ends before its IEND chunk" : "it ends inside a chunk header");
+  if (size - at < 8) return Fail(problem, at == size ? "it ends before its IEND chunk (the file is cut short)"
+                                        : "it ends inside a chunk header (the file is cut short)");
   length = Be32(data + at);
   if (!TypeIsLetters(data + at + 4)) return Fail(problem, "a chunk's type is not four letters (the file is damaged)");
   type.assign(reinterpret_cast<const char*>(data + at + 4), 4);

@@ -21,16 +21,14 @@ void PutBigEndian32(uint8_t* out, uint32_t value) {
   out[3] = uint8_t(value);
 }
 
-bool WriteChunk(std::FILE* file, const char type[5], const uint8_t* data, uint32_t size) {
-  uint8_t header[8];
-  PutBigEndian32(header, size);
-  std::memcpy(header + 4, type, 4);
-  uLong crc = crc32(crc32(0L, Z_NULL, 0), header + 4, 4);
-  if (size > 0) crc = crc32(crc, data, size);
-  uint8_t trailer[4];
-  PutBigEndian32(trailer, uint32_t(crc));
-  return std::fwrite(header, 1, 8, file) == 8 && (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-         std::fwrite(trailer, 1, 4, file) == 4;
+void PutChunk(std::vector<uint8_t>& out, const char type[5], const uint8_t* data, uint32_t size) {
+  size_t at = out.size();
+  out.resize(at + 12 + size);
+  PutBigEndian32(&out[at], size);
+  std::memcpy(&out[at + 4], type, 4);
+  if (size > 0) std::memcpy(&out[at + 8], data, size);
+  uLong crc = crc32(crc32(0L, Z_NULL, 0), &out[at + 4], uInt(size + 4));
+  PutBigEndian32(&out[at + 8 + size], uint32_t(crc));
 }
 
 // Samples big-endian as PNG stores them, in the PNG range.
@@ -97,18 +95,9 @@ uint8_t ColourType(const Image& image) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool EncodePng(const Image& image, std::vector<uint8_t>& file, std::string& error) {
   if ((image.RowBytes() + 1) * size_t(image.height) > size_t(INT32_MAX)) {
-    error = path + ": the image is too large for one PNG stream";
-    return false;
-  }
-  std::vector<uint8_t> data;
-  try {
-    data = ImageData(image);
-  } catch (const std::bad_alloc&) {
-  }
-  if (data.empty()) {
-    error = "out of memory compressing " + path;
+    error = "the image is too large for one PNG stream";
     return false;
   }
   uint8_t header[13];
@@ -118,14 +107,32 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
   header[9] = ColourType(image);
   header[10] = header[11] = header[12] = 0;
   static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  try {
+    std::vector<uint8_t> data = ImageData(image);
+    if (data.empty()) throw std::bad_alloc();
+    file.assign(signature, signature + 8);
+    PutChunk(file, "IHDR", header, 13);
+    PutChunk(file, "IDAT", data.data(), uint32_t(data.size()));
+    PutChunk(file, "IEND", nullptr, 0);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory compressing the image";
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(image, bytes, error)) {
+    error = path + ": " + error;
+    return false;
+  }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  bool written = std::fwrite(signature, 1, 8, file) == 8 && WriteChunk(file, "IHDR", header, 13) &&
-                 WriteChunk(file, "IDAT", data.data(), uint32_t(data.size())) &&
-                 WriteChunk(file, "IEND", nullptr, 0);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = (std::fclose(file) == 0) && written;
   if (!written) error = "cannot write " + path + ": the disk refused the data";
   return written;
