@@ -28,7 +28,7 @@ const char* const usageText =
     "  --overwrite-input             allow OUTPUT to be the input file itself\n"
     "  --quiet                       no progress bar\n"
     "  --verbose                     name every selector call and its result\n"
-    "  --help                        print this text\n"
+    "  --help, -h                    print this text\n"
     "  --version                     print filterhost's version\n"
     "  --                            the arguments that follow are files\n"
     "The progress bar shows only when standard error is a terminal. Ctrl+C stops\n"
@@ -187,6 +187,13 @@ bool AssignFiles(const std::vector<std::string>& files, Options& o, std::string&
 }
 
 }  // namespace
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names = {"--"};
+  for (const ValuedOption& option : kValued) names.push_back(option.name);
+  for (const Flag& flag : kFlags) names.push_back(flag.name);
+  return names;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> files;

@@ -33,5 +33,7 @@ struct Options {
 // False with a message in error for a command line that makes no sense.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 extern const char* const usageText;
+// Every option the parser takes, -- included.
+std::vector<std::string> OptionNames();
 // "filterhost 1.0.6".
 extern const char* const versionText;
