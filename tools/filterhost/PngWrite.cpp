@@ -1,6 +1,6 @@
-// Writing PNG files of 8 or 16 bits per sample over zlib, at its strongest
-// level: stb_image_write writes only 8 bits, and its own compressor makes
-// files 1.3 to 1.6 times larger.
+// Writing PNG files of 8 or 16 bits per sample over zlib: stb_image_write
+// writes only 8 bits, and its own compressor makes files 1.3 to 1.6 times
+// larger than common writers do.
 #include <zlib.h>
 
 #include <cerrno>
@@ -68,22 +68,30 @@ std::vector<uint8_t> FilteredRows(const Image& image, bool adaptive) {
   return raw;
 }
 
-// Level 9 deflate of the rows; empty when memory runs out.
-std::vector<uint8_t> Compress(const std::vector<uint8_t>& raw) {
-  std::vector<uint8_t> out(compressBound(uLong(raw.size())));
-  uLongf size = uLongf(out.size());
-  if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-  out.resize(size);
+// The deflate stream of the rows; empty when memory runs out. Level 6:
+// on spectra, level 9 takes five to eight times as long for 3 % less.
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& raw, int strategy) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 6, Z_DEFLATED, 15, 9, strategy) != Z_OK) return {};
+  std::vector<uint8_t> out(deflateBound(&stream, uLong(raw.size())));
+  stream.next_in = const_cast<Bytef*>(raw.data());
+  stream.avail_in = uInt(raw.size());
+  stream.next_out = out.data();
+  stream.avail_out = uInt(out.size());
+  bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (!done) return {};
   out.shrink_to_fit();
   return out;
 }
 
-// The smaller of the image data with and without filters: filters help
-// photographs and gradients; on flat or noisy planes (a spectrum's dark
-// field) they can cost more than they save.
+// The smaller of the image data with and without row filters: filters help
+// photographs, gradients and spectra; on flat shapes with sharp edges (the
+// sample image) they cost more than they save.
 std::vector<uint8_t> ImageData(const Image& image) {
-  std::vector<uint8_t> filtered = Compress(FilteredRows(image, true));
-  std::vector<uint8_t> plain = Compress(FilteredRows(image, false));
+  std::vector<uint8_t> filtered = Compress(FilteredRows(image, true), Z_FILTERED);
+  std::vector<uint8_t> plain = Compress(FilteredRows(image, false), Z_DEFAULT_STRATEGY);
   if (filtered.empty() || (!plain.empty() && plain.size() < filtered.size())) return plain;
   return filtered;
 }
