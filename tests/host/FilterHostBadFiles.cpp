@@ -159,10 +159,16 @@ void AddJpeg(std::vector<BadFile>& corpus) {
     if (marker == 0xC0) {
       corpus.push_back({"jpeg-zero-width.jpg", Patched(jpeg, at + 7, {0, 0}), "cannot be read as a JPEG image"});
       corpus.push_back({"jpeg-zero-height.jpg", Patched(jpeg, at + 5, {0, 0}), "cannot be read as a JPEG image"});
-      corpus.push_back({"jpeg-huge.jpg", Patched(jpeg, at + 5, {0xFF, 0xFF, 0xFF, 0xFF}), "cannot be read as a JPEG image"});
+      corpus.push_back({"jpeg-huge.jpg", Patched(jpeg, at + 5, {0xFF, 0xFF, 0xFF, 0xFF}), "larger than a host"});
+      corpus.push_back({"jpeg-claims-too-many-pixels.jpg", Patched(jpeg, at + 5, {0x75, 0x30, 0x75, 0x30}), "claims more pixels"});
       corpus.push_back({"jpeg-12-bit.jpg", Patched(jpeg, at + 4, {12}), "cannot be read as a JPEG image"});
       corpus.push_back({"jpeg-arithmetic.jpg", Patched(jpeg, at + 1, {0xC9}), "cannot be read as a JPEG image"});
       corpus.push_back({"jpeg-five-components.jpg", Patched(jpeg, at + 9, {5}), "cannot be read as a JPEG image"});
+    }
+    if (marker == 0xC4) {
+      // Code counts that sum past the 256 values of a table.
+      corpus.push_back({"jpeg-huffman-counts-past-256.jpg", Patched(jpeg, at + 5 + 10, {0xFF, 0xFF}), "Huffman table is damaged"});
+      corpus.push_back({"jpeg-huffman-class-2.jpg", Patched(jpeg, at + 4, {0x20}), "Huffman table is damaged"});
     }
     if (marker == 0xDA) sos = at + 2 + length;
     at += 2 + length;
@@ -170,6 +176,11 @@ void AddJpeg(std::vector<BadFile>& corpus) {
   corpus.push_back({"jpeg-cut-in-scan.jpg", Cut(jpeg, sos + (jpeg.size() - sos) / 2), "cut short"});
   corpus.push_back({"jpeg-segment-without-marker.jpg", Patched(jpeg, 2, {0x00}), "does not start with a marker"});
   corpus.push_back({"jpeg-end-before-scan.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "ends before its first scan"});
+  // Fill bytes before the start marker: no format's signature, and stb's own
+  // choice of reader would have taken it for a JPEG whose tables were never checked.
+  Bytes filled = jpeg;
+  filled.insert(filled.begin(), 15, 0xFF);
+  corpus.push_back({"jpeg-after-fill-bytes.jpg", filled, "is not a PNG, JPEG, BMP, TGA or PSD image"});
 }
 
 void AddBmp(std::vector<BadFile>& corpus) {
@@ -220,22 +231,25 @@ void AddPsd(std::vector<BadFile>& corpus) {
     corpus.push_back({"psd-rle-cut-at-" + std::to_string(size) + ".psd", Cut(rle, size), "cut short"});
   corpus.push_back({"psd-16-bit-cut.psd", Cut(deep, deep.size() - 3), "cut short"});
   corpus.push_back({"psd-version-2.psd", Patched(raw, 4, {0, 2}), "is a PSB"});
-  corpus.push_back({"psd-version-3.psd", Patched(raw, 4, {0, 3}), "Unsupported version"});
+  corpus.push_back({"psd-version-3.psd", Patched(raw, 4, {0, 3}), "its version is 3, not 1"});
   corpus.push_back({"psd-no-channels.psd", Patched(raw, 12, {0, 0}), "gives 0 channels"});
   corpus.push_back({"psd-rgb-with-two-channels.psd", Patched(raw, 12, {0, 2}), "gives 2 channels"});
   corpus.push_back({"psd-57-channels.psd", Patched(raw, 12, {0, 57}), "gives 57 channels"});
   corpus.push_back({"psd-zero-height.psd", Patched(raw, 14, {0, 0, 0, 0}), "gives a size of 0"});
   corpus.push_back({"psd-huge-width.psd", Patched(raw, 18, {0x7F, 0xFF, 0xFF, 0xFF}), "larger than a host"});
-  corpus.push_back({"psd-1-bit.psd", Patched(raw, 22, {0, 1}), "bit depth is not 8 or 16"});
-  corpus.push_back({"psd-32-bit.psd", Patched(raw, 22, {0, 32}), "cut short"});
-  corpus.push_back({"psd-gray.psd", Patched(raw, 24, {0, 1}), "not in RGB color format"});
-  corpus.push_back({"psd-cmyk.psd", Patched(raw, 24, {0, 4}), "not in RGB color format"});
-  corpus.push_back({"psd-zip-compressed.psd", Patched(raw, 38, {0, 2}), "unknown compression"});
+  corpus.push_back({"psd-1-bit.psd", Patched(raw, 22, {0, 1}), "bit depth is 1, not 8 or 16"});
+  corpus.push_back({"psd-32-bit.psd", Patched(raw, 22, {0, 32}), "bit depth is 32, not 8 or 16"});
+  corpus.push_back({"psd-indexed.psd", Patched(raw, 24, {0, 2}), "colour mode 2 is not RGB or gray"});
+  corpus.push_back({"psd-cmyk.psd", Patched(raw, 24, {0, 4}), "colour mode 4 is not RGB or gray"});
+  corpus.push_back({"psd-zip-compressed.psd", Patched(raw, 38, {0, 2}), "compressed in a way filterhost does not read"});
   corpus.push_back({"psd-huge-section.psd", Patched(raw, 26, {0xFF, 0xFF, 0xFF, 0xF0}), "cut short"});
-  corpus.push_back({"psd-16-bit-run-lengths.psd", Patched(deep, 38, {0, 1}), "16-bit samples compressed by run lengths"});
-  // A first packet that repeats one byte 128 times, in a channel of 24 pixels.
+  Bytes deepRle = EncodePsd(NoiseImage(6, 4, 3, false, 16, 5), true);
+  corpus.push_back({"psd-16-bit-rle-cut.psd", Cut(deepRle, deepRle.size() - 1), "cut short"});
+  // A first packet that repeats one byte 128 times, in a row of 6 pixels.
   size_t data = 40 + 3 * 4 * 2;
-  corpus.push_back({"psd-rle-run-past-channel.psd", Patched(rle, data, {0x81}), "bad RLE data"});
+  corpus.push_back({"psd-rle-run-past-row.psd", Patched(rle, data, {0x81}), "run-length data is damaged"});
+  // A row whose count is larger than its packets: the next row starts late.
+  corpus.push_back({"psd-rle-short-row.psd", Patched(rle, 40, {0, 1}), "run-length data is damaged"});
 }
 
 void AddOthers(std::vector<BadFile>& corpus) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Alpha of only 0 and full: stb un-mattes partly transparent PSD pixels.
+// Alpha of only 0 and full: the reader un-mattes partly transparent PSD pixels.
 Image WithBinaryAlpha(Image image) {
   if (!image.hasAlpha) return image;
   for (int y = 0; y < image.height; ++y) {
@@ -56,8 +56,8 @@ const Format kFormats[] = {
     {"bmp", [](const Image& i) { return EncodeBmp(i); }, false, true, false},
     {"tga", [](const Image& i) { return EncodeTga(i, false); }, false, true, true},
     {"tga_rle", [](const Image& i) { return EncodeTga(i, true); }, false, true, true},
-    {"psd", [](const Image& i) { return EncodePsd(i, false); }, true, true, false},
-    {"psd_rle", [](const Image& i) { return EncodePsd(i, true); }, false, true, false},
+    {"psd", [](const Image& i) { return EncodePsd(i, false); }, true, true, true},
+    {"psd_rle", [](const Image& i) { return EncodePsd(i, true); }, true, true, true},
 };
 
 bool Takes(const Format& f, const Layout& l) {
@@ -89,7 +89,42 @@ TEST(FilterHostImageRead, LosslessFormatsGiveBackEveryLayoutTheyHold) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 29);
+  EXPECT_EQ(checked, 39);
+}
+
+// Photoshop composites the merged image of a transparent file on white: the
+// reader takes the white back out, within the sample range.
+TEST(FilterHostImageRead, PsdColourIsUnmattedFromWhite) {
+  struct Case {
+    int depth;
+    uint32_t colour, alpha, expected;
+  } cases[] = {
+      {8, 191, 128, 128},       // 128 at half cover, on white: 128 + 127 * 255 / 255 / 2
+      {8, 255, 64, 255},        // white stays white
+      {8, 0, 128, 0},           // darker than any matted value: clamped
+      {8, 77, 0, 77},           // no cover: as stored
+      {8, 77, 255, 77},         // full cover: as stored
+      {16, 49151, 32768, 32767},  // half cover in 16 bits, then to the host range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << " bits, " << c.colour << " at alpha " << c.alpha);
+    Image image = NoiseImage(1, 1, 1, true, c.depth, 1);
+    // EncodePsd writes host-range 16-bit samples; these are file samples.
+    if (c.depth == 8) {
+      image.samples = {uint8_t(c.colour), uint8_t(c.alpha)};
+    } else {
+      auto* s = reinterpret_cast<uint16_t*>(image.samples.data());
+      s[0] = HostFromPng16(uint16_t(c.colour));
+      s[1] = HostFromPng16(uint16_t(c.alpha));
+    }
+    Bytes file = EncodePsd(image, false);
+    Image read;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(file.data(), file.size(), "in.psd", read, error)) << error;
+    uint32_t colour = c.depth == 8 ? read.samples[0] : reinterpret_cast<uint16_t*>(read.samples.data())[0];
+    uint32_t expected = c.depth == 8 ? c.expected : HostFromPng16(uint16_t(c.expected));
+    EXPECT_NEAR(double(colour), double(expected), c.depth == 8 ? 1.0 : 2.0);
+  }
 }
 
 // stb_image_write writes every JPEG in colour, gray ones too.

@@ -151,7 +151,7 @@ Bytes EncodePsd(const Image& image, bool runLengths) {
   PutBe32(out, uint32_t(image.height));
   PutBe32(out, uint32_t(image.width));
   PutBe16(out, uint32_t(image.bitDepth));
-  PutBe16(out, 3);  // RGB
+  PutBe16(out, image.colourPlanes == 3 ? 3 : 1);  // RGB or gray
   for (int section = 0; section < 3; ++section) PutBe32(out, 0);
   PutBe16(out, runLengths ? 1 : 0);
   std::vector<Bytes> rows;

@@ -25,8 +25,8 @@ Bytes EncodeBmp(const Image& image);
 Bytes EncodeTga(const Image& image, bool runLengths);
 // stb_image_write's PNG writer, the one filterhost used before zlib.
 Bytes EncodeStbPng(const Image& image);
-// A flattened RGB PSD (8 or 16 bits), the alpha plane as a fourth channel;
-// run lengths (PackBits rows) or raw samples.
+// A flattened RGB or gray PSD (8 or 16 bits), the alpha plane as the
+// channel after the colours; run lengths (PackBits rows) or raw samples.
 Bytes EncodePsd(const Image& image, bool runLengths);
 // filterhost's own PNG writer; empty when it fails.
 Bytes EncodePng(const Image& image);

@@ -18,7 +18,8 @@ bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& prob
 bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& problem);
 // The header, the colour map and every pixel (every run-length packet).
 bool CheckTgaFile(const std::uint8_t* data, std::size_t size, std::string& problem);
-// The header, the three section lengths, and the merged image's data.
+// The header, the three section lengths, and the merged image's data
+// (every row's run lengths).
 bool CheckPsdFile(const std::uint8_t* data, std::size_t size, std::string& problem);
 
 // The largest side the plug-in API can describe: rows and columns are signed

@@ -1,5 +1,5 @@
-// Reading images through stb_image: PNG, JPEG, BMP, TGA and PSD, 16-bit PNG
-// and PSD samples kept at 16 bits. Each file is checked whole before stb
+// Reading images: PNG, JPEG, BMP and TGA through stb_image, PSD through
+// PsdFile; 16-bit PNG and PSD samples kept at 16 bits. Each file is checked whole before stb
 // decodes it (FileChecks.h), so that a damaged or cut file is refused with
 // its problem named instead of decoded with zeros.
 #include <climits>
@@ -10,13 +10,13 @@
 #include "FileChecks.h"
 #include "Image.h"
 #include "ImageFormat.h"
+#include "PsdFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
-#define STBI_ONLY_PSD
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_FAILURE_USERMSG
@@ -48,21 +48,6 @@ std::string StbReason() {
   return reason;
 }
 
-// A PSD comes out of stb with four channels whether it has transparency or not.
-void DropPsdAlpha(Image& image) {
-  size_t pixels = size_t(image.width) * image.height, bytes = image.BytesPerSample();
-  uint8_t* samples = image.samples.data();
-  for (size_t i = 0; i < pixels; ++i) std::memmove(samples + i * 3 * bytes, samples + i * 4 * bytes, 3 * bytes);
-  image.samples.resize(pixels * 3 * bytes);
-  image.hasAlpha = false;
-}
-
-int PsdChannels(const uint8_t* data) { return data[12] << 8 | data[13]; }
-// stb's own test for a 16-bit PSD reads the depth from the wrong field (its
-// STBI_NOTUSED skips the two reads before it), so a 16-bit PSD would come
-// out at 8 bits.
-int PsdDepth(const uint8_t* data) { return data[22] << 8 | data[23]; }
-
 bool TakePixels(void* pixels, int channels, Image& image, std::string& error, const std::string& name) {
   image.colourPlanes = channels >= 3 ? 3 : 1;
   image.hasAlpha = channels == 2 || channels == 4;
@@ -76,14 +61,32 @@ bool TakePixels(void* pixels, int channels, Image& image, std::string& error, co
   return true;
 }
 
+// A file without a signature goes to stb's TGA reader alone: stb's own
+// choice of reader would take a file that starts with fill bytes and then a
+// JPEG marker for a JPEG, which the JPEG check never saw.
+bool LooksLikeTga(const uint8_t* data, int size) {
+  stbi__context context;
+  stbi__start_mem(&context, data, size);
+  return stbi__tga_info(&context, nullptr, nullptr, nullptr) != 0;
+}
+
+void* Load(const uint8_t* data, int size, ImageFormat format, bool sixteen, int& width, int& height, int& channels) {
+  if (format == ImageFormat::Tga) {
+    stbi__context context;
+    stbi__start_mem(&context, data, size);
+    stbi__result_info info;
+    return stbi__tga_load(&context, &width, &height, &channels, 0, &info);
+  }
+  if (sixteen) return stbi_load_16_from_memory(data, size, &width, &height, &channels, 0);
+  return stbi_load_from_memory(data, size, &width, &height, &channels, 0);
+}
+
 bool Decode(const uint8_t* data, int size, ImageFormat format, const std::string& name, Image& image,
             std::string& error) {
   stbi__g_failure_reason = nullptr;
   int width = 0, height = 0, channels = 0;
-  bool sixteen = format == ImageFormat::Psd ? PsdDepth(data) == 16 : stbi_is_16_bit_from_memory(data, size) != 0;
-  std::unique_ptr<void, StbFree> pixels(
-      sixteen ? static_cast<void*>(stbi_load_16_from_memory(data, size, &width, &height, &channels, 0))
-              : static_cast<void*>(stbi_load_from_memory(data, size, &width, &height, &channels, 0)));
+  bool sixteen = format == ImageFormat::Png && stbi_is_16_bit_from_memory(data, size) != 0;
+  std::unique_ptr<void, StbFree> pixels(Load(data, size, format, sixteen, width, height, channels));
   if (pixels == nullptr) {
     std::string reason = StbReason();
     error = reason == "Out of memory" ? "out of memory reading " + name
@@ -96,7 +99,6 @@ bool Decode(const uint8_t* data, int size, ImageFormat format, const std::string
   image.bitDepth = sixteen ? 16 : 8;
   if (!TakePixels(pixels.get(), channels, image, error, name)) return false;
   pixels.reset();
-  if (format == ImageFormat::Psd && PsdChannels(data) < 4) DropPsdAlpha(image);
   if (sixteen) {
     auto* samples = reinterpret_cast<uint16_t*>(image.samples.data());
     for (size_t i = 0; i < image.samples.size() / 2; ++i) samples[i] = HostFromPng16(samples[i]);
@@ -130,7 +132,7 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
   }
   if (format == ImageFormat::Unknown) {
     // Only stb's TGA reader accepts a file without a signature.
-    if (!stbi_info_from_memory(data, int(size), nullptr, nullptr, nullptr)) {
+    if (!LooksLikeTga(data, int(size))) {
       error = name + readable;
       return false;
     }
@@ -139,6 +141,11 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
   std::string problem;
   if (!CheckWhole(format, data, size, problem)) {
     error = name + " cannot be read as a " + ImageFormatName(format) + " image: " + problem;
+    return false;
+  }
+  if (format == ImageFormat::Psd) {
+    if (DecodePsd(data, size, image, problem)) return true;
+    error = name + " cannot be read as a PSD image: " + problem;
     return false;
   }
   return Decode(data, int(size), format, name, image, error);

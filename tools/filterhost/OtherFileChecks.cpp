@@ -1,4 +1,4 @@
-// The completeness checks for JPEG, BMP, TGA and PSD: what stb_image would
+// The completeness checks for JPEG, BMP and TGA: what stb_image would
 // otherwise fill in with zeros when a file is cut short.
 #include <cstring>
 
@@ -9,7 +9,6 @@ namespace {
 std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 std::uint32_t Le32(const std::uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 std::uint32_t Be16(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | p[1]; }
-std::uint32_t Be32(const std::uint8_t* p) { return Be16(p) << 16 | Be16(p + 2); }
 
 bool Fail(std::string& problem, const char* what) {
   problem = what;
@@ -18,6 +17,37 @@ bool Fail(std::string& problem, const char* what) {
 
 const char* const kCutInHeader = "it ends inside its header (the file is cut short)";
 const char* const kCutInPixels = "it ends before its last pixel (the file is cut short)";
+
+bool IsFrameHeader(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Each 8 x 8 block of a component costs at least a bit of the file, so a
+// file cannot hold more than 512 pixels per byte: a header that claims more
+// would have stb_image allocate the whole image before it meets the end.
+bool FrameFits(const std::uint8_t* segment, std::size_t size, std::string& problem) {
+  std::uint64_t height = Be16(segment + 3), width = Be16(segment + 5);
+  if (width == 0 || height == 0) return true;  // stb_image names these
+  if (width > kMaxImageSide || height > kMaxImageSide)
+    return Fail(problem, "it is larger than a host can hand to a filter (at most 32767 x 32767)");
+  if (width * height > std::uint64_t(size) * 512)
+    return Fail(problem, "its header claims more pixels than the file can hold (the file is damaged or cut short)");
+  return true;
+}
+
+// Each table of a DHT segment: a class and id byte, 16 code counts and the
+// values they count. stb_image writes past its table when the counts sum
+// to more than the 256 values a table can hold.
+bool HuffmanTablesFit(const std::uint8_t* segment, std::size_t length) {
+  for (std::size_t at = 2; at < length;) {
+    if (length - at < 17 || (segment[at] >> 4) > 1 || (segment[at] & 15) > 3) return false;
+    std::size_t values = 0;
+    for (int i = 1; i <= 16; ++i) values += segment[at + i];
+    if (values > 256 || length - at - 17 < values) return false;
+    at += 17 + values;
+  }
+  return true;
+}
 
 // At data + at, past the marker's two bytes: the segment's length word.
 bool SkipSegment(const std::uint8_t* data, std::size_t size, std::size_t& at) {
@@ -40,7 +70,12 @@ bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& prob
     std::uint8_t marker = data[at++];
     if (marker == 0xD9) return Fail(problem, "it ends before its first scan");
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a segment
+    std::size_t segment = at;
     if (!SkipSegment(data, size, at)) return Fail(problem, kCutInHeader);
+    if (IsFrameHeader(marker) && (at - segment < 7 || !FrameFits(data + segment, size, problem)))
+      return problem.empty() ? Fail(problem, "its frame header is too short") : false;
+    if (marker == 0xC4 && !HuffmanTablesFit(data + segment, at - segment))
+      return Fail(problem, "its Huffman table is damaged");
     if (marker == 0xDA) break;
   }
   // Within the compressed data FF is followed by 00 or a restart marker; the
@@ -98,47 +133,5 @@ bool CheckTgaFile(const std::uint8_t* data, std::size_t size, std::string& probl
     done += count;
   }
   if (at > size) return Fail(problem, kCutInPixels);
-  return true;
-}
-
-bool CheckPsdFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
-  if (size < 26) return Fail(problem, kCutInHeader);
-  std::uint64_t channels = Be16(data + 12), height = Be32(data + 14), width = Be32(data + 18);
-  std::uint32_t depth = Be16(data + 22);
-  if (width == 0 || height == 0) return Fail(problem, "its header gives a size of 0");
-  if (width > kMaxImageSide || height > kMaxImageSide)
-    return Fail(problem, "it is larger than a host can hand to a filter (at most 32767 x 32767)");
-  // stb_image fills missing channels with zeros: an RGB file of fewer than
-  // three would come out black.
-  const std::uint32_t kRgbMode = 3;
-  if (channels == 0 || channels > 56 || (Be16(data + 24) == kRgbMode && channels < 3)) {
-    problem = "its header gives " + std::to_string(channels) + " channels";
-    return false;
-  }
-  // The colour mode data, the image resources, the layers and masks.
-  std::uint64_t at = 26;
-  for (int section = 0; section < 3; ++section) {
-    if (at + 4 > size) return Fail(problem, kCutInHeader);
-    at += 4 + std::uint64_t(Be32(data + at));
-  }
-  if (at + 2 > size) return Fail(problem, kCutInHeader);
-  std::uint32_t compression = Be16(data + at);
-  at += 2;
-  std::uint64_t rowBytes = (width * depth + 7) / 8, rows = channels * height;
-  if (compression == 0) {
-    if (at + rows * rowBytes > size) return Fail(problem, kCutInPixels);
-    return true;
-  }
-  if (compression != 1) return true;  // stb_image names the compression it does not know
-  if (depth == 16) {
-    problem = "it holds 16-bit samples compressed by run lengths, which filterhost does not read "
-              "(save it without compression)";
-    return false;
-  }
-  // Each row's byte count comes first, then the rows.
-  if (at + rows * 2 > size) return Fail(problem, kCutInHeader);
-  std::uint64_t total = 0;
-  for (std::uint64_t row = 0; row < rows; ++row) total += Be16(data + at + 2 * row);
-  if (at + rows * 2 + total > size) return Fail(problem, kCutInPixels);
   return true;
 }
