@@ -1,31 +1,46 @@
 #include "PngFilters.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-std::uint8_t Paeth(int a, int b, int c) {
+int Paeth(int a, int b, int c) {
   int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return std::uint8_t(a);
-  return std::uint8_t(pb <= pc ? b : c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
 }
 
-std::uint8_t Filtered(int type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t i, int pixelBytes) {
-  int a = i >= std::size_t(pixelBytes) ? row[i - pixelBytes] : 0;
-  int b = previous[i];
-  int c = i >= std::size_t(pixelBytes) ? previous[i - pixelBytes] : 0;
+// One filter over the row, into out; each a loop of its own, since the
+// writer runs all five over every row.
+void Apply(int type, const std::uint8_t* row, const std::uint8_t* up, std::size_t n, std::size_t bpp,
+           std::uint8_t* out) {
+  std::size_t i = 0;
   switch (type) {
-    case 1: return std::uint8_t(row[i] - a);
-    case 2: return std::uint8_t(row[i] - b);
-    case 3: return std::uint8_t(row[i] - (a + b) / 2);
-    case 4: return std::uint8_t(row[i] - Paeth(a, b, c));
-    default: return row[i];
+    case 0:
+      for (; i < n; ++i) out[i] = row[i];
+      break;
+    case 1:
+      for (; i < bpp && i < n; ++i) out[i] = row[i];
+      for (; i < n; ++i) out[i] = std::uint8_t(row[i] - row[i - bpp]);
+      break;
+    case 2:
+      for (; i < n; ++i) out[i] = std::uint8_t(row[i] - up[i]);
+      break;
+    case 3:
+      for (; i < bpp && i < n; ++i) out[i] = std::uint8_t(row[i] - up[i] / 2);
+      for (; i < n; ++i) out[i] = std::uint8_t(row[i] - (row[i - bpp] + up[i]) / 2);
+      break;
+    default:
+      for (; i < bpp && i < n; ++i) out[i] = std::uint8_t(row[i] - up[i]);
+      for (; i < n; ++i) out[i] = std::uint8_t(row[i] - Paeth(row[i - bpp], up[i], up[i - bpp]));
+      break;
   }
 }
 
-std::uint64_t Cost(int type, const std::uint8_t* row, const std::uint8_t* previous, std::size_t rowBytes, int pixelBytes) {
+std::uint64_t Cost(const std::uint8_t* filtered, std::size_t n) {
   std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < rowBytes; ++i) sum += std::abs(int(std::int8_t(Filtered(type, row, previous, i, pixelBytes))));
+  for (std::size_t i = 0; i < n; ++i) sum += std::uint64_t(std::abs(int(std::int8_t(filtered[i]))));
   return sum;
 }
 
@@ -33,15 +48,15 @@ std::uint64_t Cost(int type, const std::uint8_t* row, const std::uint8_t* previo
 
 void FilterRow(const std::uint8_t* row, const std::uint8_t* previous, std::size_t rowBytes, int pixelBytes,
                std::uint8_t* out) {
-  int best = 0;
-  std::uint64_t bestCost = Cost(0, row, previous, rowBytes, pixelBytes);
-  for (int type = 1; type <= 4; ++type) {
-    std::uint64_t cost = Cost(type, row, previous, rowBytes, pixelBytes);
-    if (cost < bestCost) {
-      best = type;
-      bestCost = cost;
-    }
+  thread_local std::vector<std::uint8_t> trial;
+  trial.resize(rowBytes);
+  std::uint64_t bestCost = UINT64_MAX;
+  for (int type = 0; type <= 4; ++type) {
+    Apply(type, row, previous, rowBytes, std::size_t(pixelBytes), trial.data());
+    std::uint64_t cost = Cost(trial.data(), rowBytes);
+    if (cost >= bestCost) continue;
+    bestCost = cost;
+    out[0] = std::uint8_t(type);
+    std::copy(trial.begin(), trial.end(), out + 1);
   }
-  out[0] = std::uint8_t(best);
-  for (std::size_t i = 0; i < rowBytes; ++i) out[1 + i] = Filtered(best, row, previous, i, pixelBytes);
 }
