@@ -1,6 +1,7 @@
 #include "TestImages.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -161,6 +162,26 @@ Bytes EncodePsd(const Image& image, bool runLengths) {
     for (const Bytes& row : rows) PutBe16(out, uint32_t(row.size()));
   for (const Bytes& row : rows) out.insert(out.end(), row.begin(), row.end());
   return out;
+}
+
+size_t FormerWriterSize(const Image& image) {
+  Bytes raw;
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(0);
+    for (size_t i = 0; i < image.RowBytes(); i += image.BytesPerSample()) {
+      const uint8_t* s = image.Row(y) + i;
+      if (image.bitDepth == 8) {
+        raw.push_back(*s);
+        continue;
+      }
+      uint16_t v = PngFromHost16(*reinterpret_cast<const uint16_t*>(s));
+      raw.push_back(uint8_t(v >> 8));
+      raw.push_back(uint8_t(v));
+    }
+  }
+  int size = 0;
+  std::free(stbi_zlib_compress(raw.data(), int(raw.size()), &size, 8));
+  return size_t(size) + 8 + 25 + 12 + 12;  // signature, IHDR, IDAT and IEND around the stream
 }
 
 Bytes EncodePng(const Image& image) {

@@ -28,6 +28,9 @@ Bytes EncodeStbPng(const Image& image);
 // A flattened RGB or gray PSD (8 or 16 bits), the alpha plane as the
 // channel after the colours; run lengths (PackBits rows) or raw samples.
 Bytes EncodePsd(const Image& image, bool runLengths);
+// The bytes filterhost's former writer took: unfiltered rows through stb's
+// deflate at level 8, and the chunks around them.
+size_t FormerWriterSize(const Image& image);
 // filterhost's own PNG writer; empty when it fails.
 Bytes EncodePng(const Image& image);
 
