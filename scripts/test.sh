@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds both builds and runs
+# The test command: installs what is missing, builds every build and runs
 # every test, natively and under Wine (windows on a virtual X display), then
 # each fuzz target for a few seconds.
 set -euo pipefail
@@ -10,11 +10,15 @@ bash scripts/install-deps.sh
 cmake --preset native >/dev/null
 cmake --build --preset native-test
 cmake --build --preset native-release
+# The engine without its vector kernels, on the scalar steps alone.
+cmake --preset native-scalar >/dev/null
+cmake --build --preset native-scalar
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
 status=0
 ctest --preset native || status=1
+ctest --preset native-scalar || status=1
 scripts/with-wine ctest --preset win32 || status=1
 # A few seconds of each fuzz target; scripts/fuzz.sh runs them for longer.
 bash scripts/fuzz.sh "${SPECTRAVELLE_FUZZ_SECONDS:-5}" || status=1

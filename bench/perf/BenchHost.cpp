@@ -3,9 +3,9 @@
 #include <chrono>
 #include <random>
 
-#include "engine/MagnitudeRender.h"
-
-BenchHost* BenchHost::current = nullptr;
+#include "api/ImageMode.h"
+#include "engine/RecordRender.h"
+#include "engine/SpectrumRender.h"
 
 double Seconds() {
   using Clock = std::chrono::steady_clock;
@@ -13,41 +13,45 @@ double Seconds() {
 }
 
 BenchHost::BenchHost(int width, int height, int planes, int16 imageMode) {
-  const int bytes = imageMode == plugInModeGray16 || imageMode == plugInModeRGB48 ? 2 : 1;
+  const int bytes = BytesPerSample(imageMode);
   const int rowBytes = width * planes * bytes;
   in.resize(size_t(rowBytes) * height);
   out.resize(in.size());
   std::mt19937 random(12345);
   for (unsigned char& b : in) b = static_cast<unsigned char>(random() >> 24);
-  master = reinterpret_cast<char*>(&parameters);
-  record.parameters = &master;
-  record.planes = int16(planes);
-  record.imageMode = imageMode;
-  record.inData = in.data();
-  record.outData = out.data();
-  record.inRowBytes = rowBytes;
-  record.outRowBytes = rowBytes;
-  record.inColumnBytes = planes * bytes;
-  record.outColumnBytes = planes * bytes;
-  record.abortProc = &BenchHost::Abort;
-  instance.result = &result;
-  instance.filterRecord = &record;
-  instance.workRect = Rect{0, 0, int16(height), int16(width)};
+  layout.inData = in.data();
+  layout.outData = out.data();
+  layout.inRowBytes = layout.outRowBytes = rowBytes;
+  layout.inColumnBytes = layout.outColumnBytes = planes * bytes;
+  layout.width = width;
+  layout.height = height;
+  layout.planes = planes;
+  layout.colourPlanes = TransformedPlaneCount(imageMode, planes);
+  layout.bytesPerSample = bytes;
 }
 
-int16 BenchHost::Render() {
-  current = this;
+BenchHost::~BenchHost() { ReleaseWorkspace(); }
+
+RenderStatus BenchHost::Render(const LineKernel& kernel) {
   polls.clear();
+  stoppedByDialog = false;
   startSeconds = Seconds();
-  RenderSpectrum(&instance);
-  current = nullptr;
-  return result;
+  const RenderHooks hooks{this, &BenchHost::Stop, nullptr, &BenchHost::Brightness};
+  const RenderStatus status = RenderMagnitudeSpectrum(kernel, layout, hooks, &workspace);
+  if (!stoppedByDialog) ReleaseWorkspace();
+  return status;
 }
 
-Boolean PSAPI BenchHost::Abort() {
-  BenchHost* host = current;
-  if (host == nullptr) return false;
-  const double now = Seconds() - host->startSeconds;
-  if (host->recordPolls) host->polls.push_back(now);
+void BenchHost::ReleaseWorkspace() { ReleaseRenderWorkspace(&workspace); }
+
+bool BenchHost::Stop(void* context) {
+  BenchHost* host = static_cast<BenchHost*>(context);
+  if (host->recordPolls) host->polls.push_back(Seconds() - host->startSeconds);
+  if (host->dialogPoll != nullptr && host->dialogPoll() != 0) {
+    host->stoppedByDialog = true;
+    return true;
+  }
   return false;
 }
+
+int32_t BenchHost::Brightness(void*) { return 50; }

@@ -1,36 +1,44 @@
-// A minimal host for timing renders: an interleaved 8-bit image, a parameter
-// block and an abortProc that never stops the render but can record when the
-// engine polls.
+// A minimal caller of the engine for timing renders: an interleaved image of
+// random samples and hooks that never stop the render but can record when
+// the engine polls; optionally the dialog's poll before them, as the preview
+// asks it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "host/InstanceData.h"
+#include "api/PluginApi.h"
+#include "engine/LineKernel.h"
+#include "engine/RenderWorkspace.h"
+#include "engine/SampleLayout.h"
 
 class BenchHost {
  public:
   BenchHost(int width, int height, int planes, int16 imageMode);
+  ~BenchHost();
   BenchHost(const BenchHost&) = delete;
   BenchHost& operator=(const BenchHost&) = delete;
 
-  // RenderSpectrum on the whole image; returns the result word.
-  int16 Render();
+  // The whole image with the kernel. The workspace is released afterwards,
+  // but for a render that the dialog's poll stopped, whose buffers the next
+  // render takes over as the preview's do.
+  RenderStatus Render(const LineKernel& kernel);
+  void ReleaseWorkspace();
 
+  // Asked first at every poll when set; nonzero stops the render.
+  int (*dialogPoll)() = nullptr;
   // Poll times in seconds since the render began, when recording is on.
   bool recordPolls = false;
   std::vector<double> polls;
 
   std::vector<unsigned char> in, out;
-  FilterRecord record{};
-  InstanceData instance{};
+  SampleLayout layout{};
 
  private:
-  static Boolean PSAPI Abort();
-  static BenchHost* current;
-  Parameters parameters{DefaultBrightness};
-  char* master;
-  int16 result = 0;
+  static bool Stop(void* context);
+  static int32_t Brightness(void* context);
+  RenderWorkspace workspace{};
+  bool stoppedByDialog = false;
   double startSeconds = 0;
 };
 

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/MagnitudeRender.h"
 #include "ui/PreviewState.h"
 
 namespace {
@@ -46,7 +45,7 @@ struct Response {
   bool posted;       // the post came before the return
 };
 
-Response RenderWithMoveAt(BenchHost& host, HWND window, double delay) {
+Response RenderWithMoveAt(BenchHost& host, const LineKernel& kernel, HWND window, double delay) {
   PreviewState = PreviewRendering;
   handledAt = 0;
   std::atomic<double> postedAt{0};
@@ -58,7 +57,7 @@ Response RenderWithMoveAt(BenchHost& host, HWND window, double delay) {
     postedAt = Seconds();
     PostMessageA(window, WM_BENCH_SLIDER, 0, 0);
   });
-  host.Render();
+  host.Render(kernel);
   const double returned = Seconds();
   user.join();
   PreviewState = PreviewIdle;
@@ -89,15 +88,17 @@ void PrintRow(const char* name, const std::vector<Response>& responses, double* 
 
 }  // namespace
 
-void TimePreviewResponse(BenchHost& host, double longestGap, int moments) {
+void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longestGap,
+                         int moments) {
   HWND window = CreateDialogStandIn();
   if (window == nullptr) {
     std::printf("no window for the dialog's stand-in\n");
     return;
   }
-  ReleaseKeptRenderBuffers();
+  host.dialogPoll = &PumpPreviewMessages;
+  host.ReleaseWorkspace();
   const double start = Seconds();
-  host.Render();
+  host.Render(kernel);
   const double full = Seconds() - start;
   std::mt19937 random(2026);
   std::uniform_real_distribution<double> moment(0.0, full);
@@ -105,13 +106,15 @@ void TimePreviewResponse(BenchHost& host, double longestGap, int moments) {
               "post to the return:\n", full * 1e3);
   std::vector<Response> fresh, handedOn;
   for (int i = 0; i < moments; ++i) {
-    ReleaseKeptRenderBuffers();
-    fresh.push_back(RenderWithMoveAt(host, window, moment(random)));
+    host.ReleaseWorkspace();
+    fresh.push_back(RenderWithMoveAt(host, kernel, window, moment(random)));
   }
   // A render stopped once; from then on each render takes the buffers the
   // one before it left, as the renders behind a dragged slider do.
-  for (int i = 0; i < moments; ++i) handedOn.push_back(RenderWithMoveAt(host, window, moment(random)));
-  ReleaseKeptRenderBuffers();
+  for (int i = 0; i < moments; ++i)
+    handedOn.push_back(RenderWithMoveAt(host, kernel, window, moment(random)));
+  host.ReleaseWorkspace();
+  host.dialogPoll = nullptr;
   double afterStop = 0;
   PrintRow("first render", fresh, &afterStop);
   PrintRow("render after a stop", handedOn, &afterStop);

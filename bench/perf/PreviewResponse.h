@@ -8,4 +8,5 @@
 // at a random moment; prints the waits, with fresh buffers and with the
 // buffers a stopped render hands on. longestGap: the longest stretch of the
 // render without a poll (start, between two, end), for the bound it prints.
-void TimePreviewResponse(BenchHost& host, double longestGap, int moments);
+void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longestGap,
+                         int moments);

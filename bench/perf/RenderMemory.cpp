@@ -4,9 +4,11 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "BenchHost.h"
 #include "engine/LineKernel.h"
+#include "engine/reference/ScalarSteps.h"
 
 extern "C" void* __real_malloc(size_t bytes);
 extern "C" void __real_free(void* block);
@@ -32,15 +34,17 @@ extern "C" void __wrap_free(void* block) {
 
 namespace {
 
-// The plan of a pass over lines of n samples: chirp, kernel and work blocks,
-// the FFT tables, and the lane plan (twiddles, swap list, load order, one
-// work line per lane, and for columns the staged strip of 16).
+// The plan of a pass over lines of n samples: chirp and kernel blocks, the
+// FFT tables, and for the scalar steps the work block; for a vector kernel
+// the lane plan (twiddles, swap list, load order), one work line per lane,
+// and for columns the staged strip of 16.
 double PlanBytes(double n, double lanes, bool columns) {
   double b = 4;
   while (b < 2 * n) b *= 2;
-  const double chirp = 2 * n + 4 * b + 0.75 * b + b;
+  const double chirp = 2 * n + 2 * b + 0.75 * b + b;
+  if (lanes == 1) return 4 * (chirp + 2 * b);
   const double strip = columns ? 2 * 16 * n : 0;
-  return 4 * (chirp + (lanes > 1 ? 4 * b + 2 * b * lanes + strip : 0));
+  return 4 * (chirp + 4 * b + 2 * b * lanes + strip);
 }
 
 }  // namespace
@@ -50,16 +54,16 @@ int main() {
   BenchHost host(w, h, planes, plugInModeRGBColor);
   const double buffers = double(planes + 2) * w * h * 4;
   std::printf("6000 x 4000 RGB: budget (planes + 2) x w x h floats = %.1f MB\n", buffers / 1e6);
-  for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
-    if (!SelectLineKernel(k)) continue;
-    const int lanes = LanesOf(k);
-    const double rowPlan = PlanBytes(w, k == LineKernel::Scalar ? 1 : lanes, false);
-    const double columnPlan = PlanBytes(h, k == LineKernel::Scalar ? 1 : lanes, k != LineKernel::Scalar);
+  std::vector<const LineKernel*> kernels{&ScalarLineKernel()};
+  for (LineKernelId id : {LineKernelId::Sse2, LineKernelId::Avx2})
+    if (const LineKernel* kernel = VectorLineKernel(id)) kernels.push_back(kernel);
+  for (const LineKernel* k : kernels) {
+    const double rowPlan = PlanBytes(w, k->lanes, false);
+    const double columnPlan = PlanBytes(h, k->lanes, k->lanes > 1);
     const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
     liveBytes = peakBytes = 0;
-    host.Render();
-    std::printf("%-6s peak %.1f MB; budget plus the larger plan (%.2f MB) %.1f MB\n",
-                k == LineKernel::Scalar ? "scalar" : k == LineKernel::Sse2 ? "SSE2" : "AVX2",
+    host.Render(*k);
+    std::printf("%-6s peak %.1f MB; budget plus the larger plan (%.2f MB) %.1f MB\n", k->name,
                 peakBytes / 1e6, plan / 1e6, (buffers + plan) / 1e6);
   }
   return 0;

@@ -11,41 +11,48 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/LineKernel.h"
+#include "engine/reference/ScalarSteps.h"
 #ifdef _WIN32
 #include "PreviewResponse.h"
 #endif
 
 namespace {
 
-double RenderTime(BenchHost& host, LineKernel kernel) {
-  SelectLineKernel(kernel);
+double RenderTime(BenchHost& host, const LineKernel& kernel) {
   const double start = Seconds();
-  if (host.Render() != noErr) std::printf("render failed\n");
+  if (host.Render(kernel) != RenderDone) std::printf("render failed\n");
   return Seconds() - start;
+}
+
+// The scalar steps first, then every vector kernel this processor runs.
+int Kernels(const LineKernel** kernels) {
+  int count = 0;
+  kernels[count++] = &ScalarLineKernel();
+  for (LineKernelId id : {LineKernelId::Sse2, LineKernelId::Avx2})
+    if (const LineKernel* kernel = VectorLineKernel(id)) kernels[count++] = kernel;
+  return count;
 }
 
 // The fastest render of each kernel, the kernels taking turns for at least
 // `runs` rounds and three seconds: the machine may be shared, turns spread
 // its load over both alike, and the minimum is the render's own time.
-void FastestRenders(BenchHost& host, const LineKernel* kernels, int count, int runs,
+void FastestRenders(BenchHost& host, const LineKernel* const* kernels, int count, int runs,
                     double* best) {
   for (int k = 0; k < count; ++k) best[k] = 1e30;
   const double until = Seconds() + 10.0;
   for (int round = 0; round < runs || Seconds() < until; ++round) {
     for (int k = 0; k < count; ++k) {
-      const double time = RenderTime(host, kernels[k]);
+      const double time = RenderTime(host, *kernels[k]);
       if (time < best[k]) best[k] = time;
     }
   }
 }
 
 void TimeSizes(int runs) {
-  LineKernel kernels[3] = {LineKernel::Scalar};
-  int count = 1;
-  for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
-    if (LineKernelAvailable(k)) kernels[count++] = k;
+  const LineKernel* kernels[3];
+  const int count = Kernels(kernels);
   std::printf("One 8-bit plane, fastest of %d or more turns (ms)\n%-11s %9s", runs, "size", "scalar");
-  for (int k = 1; k < count; ++k) std::printf(" %9s %8s", LineKernelName(kernels[k]), "speed-up");
+  for (int k = 1; k < count; ++k) std::printf(" %9s %8s", kernels[k]->name, "speed-up");
   std::printf("\n");
   for (BenchSize s : BenchSizes) {
     BenchHost host(s.width, s.height, 1, plugInModeGrayScale);
@@ -62,14 +69,13 @@ void TimeSizes(int runs) {
 // start to the first poll, between two polls, from the last poll to the
 // return; each the shortest of `runs` renders, its own time on a shared
 // machine. Returns the longest.
-double PollGaps(LineKernel kernel, BenchHost& host, int runs) {
-  SelectLineKernel(kernel);
+double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
   host.recordPolls = true;
   std::vector<double> stretches;
   double fastest = 1e30;
   for (int run = 0; run < runs; ++run) {
     const double start = Seconds();
-    host.Render();
+    host.Render(kernel);
     const double total = Seconds() - start;
     fastest = std::min(fastest, total);
     std::vector<double> these;
@@ -91,7 +97,7 @@ double PollGaps(LineKernel kernel, BenchHost& host, int runs) {
   std::printf("%-7s render %8.1f ms, %zu polls, shortest of %d renders: start to poll 1 %.1f ms; "
               "between polls at most %.1f ms (before poll %zu, the last is %zu); last poll to "
               "the return %.1f ms\n",
-              LineKernelName(kernel), fastest * 1e3, n - 1, runs, stretches[0] * 1e3,
+              kernel.name, fastest * 1e3, n - 1, runs, stretches[0] * 1e3,
               stretches[longest] * 1e3, longest + 1, n - 1, stretches[n - 1] * 1e3);
   double worst = 0;
   for (double stretch : stretches) worst = std::max(worst, stretch);
@@ -103,24 +109,23 @@ double PollGaps(LineKernel kernel, BenchHost& host, int runs) {
 int main(int argc, char** argv) {
   const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
   const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
-  const LineKernel chosen = ActiveLineKernel();
+  const LineKernel& chosen = ProcessorLineKernel();
   if (!previewOnly) TimeSizes(3);
   if (!sizesOnly) {
     std::printf("\nPreview: full render of a 4000 x 4000 RGB area\n");
     BenchHost host(4000, 4000, 3, plugInModeRGBColor);
-    PollGaps(LineKernel::Scalar, host, 1);
+    const LineKernel* kernels[3];
+    const int count = Kernels(kernels);
+    PollGaps(*kernels[0], host, 1);
     double longest = 0;
-    for (LineKernel k : {LineKernel::Sse2, LineKernel::Avx2})
-      if (LineKernelAvailable(k)) {
-        const double stretch = PollGaps(k, host, 3);
-        if (k == chosen) longest = stretch;
-      }
+    for (int k = 1; k < count; ++k) {
+      const double stretch = PollGaps(*kernels[k], host, 3);
+      if (kernels[k] == &chosen) longest = stretch;
+    }
 #ifdef _WIN32
-    SelectLineKernel(chosen);
-    std::printf("\n%s, with the dialog's stop poll:\n", LineKernelName(chosen));
-    TimePreviewResponse(host, longest, 15);
+    std::printf("\n%s, with the dialog's stop poll:\n", chosen.name);
+    TimePreviewResponse(host, chosen, longest, 15);
 #endif
   }
-  SelectLineKernel(chosen);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/LineKernel.h"
+#include "engine/reference/ScalarSteps.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct FftwPlane {
       }
     }
     fftwf_execute(plan);
-    const double scale = 255.0 * 20.0 * DefaultBrightness / (double(w) * h);
+    const double scale = 255.0 * 20.0 * 50 / (double(w) * h);
     for (size_t k = 0; k < in.size(); ++k) {
       const double v = (std::fabs(data[k][0]) + std::fabs(data[k][1])) * scale;
       out[k] = static_cast<unsigned char>(v >= 255 ? 255 : int(v + 0.5));
@@ -60,14 +61,25 @@ void Fftw(benchmark::State& state, BenchSize size) {
   }
 }
 
-void Render(benchmark::State& state, BenchSize size, LineKernel kernel) {
-  if (!SelectLineKernel(kernel)) {
+// The scalar steps and each vector kernel, whether or not this processor
+// runs it: the table names them all.
+const LineKernel* KernelOf(LineKernelId id) {
+  return id == LineKernelId::Scalar ? &ScalarLineKernel() : VectorLineKernel(id);
+}
+
+const char* KernelName(LineKernelId id) {
+  return id == LineKernelId::Scalar ? "scalar" : id == LineKernelId::Sse2 ? "SSE2" : "AVX2";
+}
+
+void Render(benchmark::State& state, BenchSize size, LineKernelId id) {
+  const LineKernel* kernel = KernelOf(id);
+  if (kernel == nullptr) {
     state.SkipWithError("kernel not available here");
     return;
   }
   BenchHost host(size.width, size.height, 1, plugInModeGrayScale);
   for (auto _ : state) {
-    if (host.Render() != noErr) state.SkipWithError("render failed");
+    if (host.Render(*kernel) != RenderDone) state.SkipWithError("render failed");
     benchmark::DoNotOptimize(host.out.data());
   }
 }
@@ -102,15 +114,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 void PrintRatios(const RatioReporter& reporter) {
   std::printf("\nRenderSpectrum / FFTW (one 8-bit plane)\n%-11s %9s", "size", "FFTW ms");
-  for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2})
-    std::printf(" %8s ms %7s", LineKernelName(k), "ratio");
+  for (LineKernelId k : {LineKernelId::Scalar, LineKernelId::Sse2, LineKernelId::Avx2})
+    std::printf(" %8s ms %7s", KernelName(k), "ratio");
   std::printf("\n");
   for (BenchSize s : BenchSizes) {
     const auto fftw = reporter.seconds.find("FFTW/" + SizeName(s));
     if (fftw == reporter.seconds.end()) continue;
     std::printf("%-11s %9.1f", SizeName(s).c_str(), fftw->second * 1e3);
-    for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
-      const auto r = reporter.seconds.find(std::string("Render/") + LineKernelName(k) + "/" + SizeName(s));
+    for (LineKernelId k : {LineKernelId::Scalar, LineKernelId::Sse2, LineKernelId::Avx2}) {
+      const auto r = reporter.seconds.find(std::string("Render/") + KernelName(k) + "/" + SizeName(s));
       if (r == reporter.seconds.end()) {
         std::printf(" %11s %7s", "-", "-");
       } else {
@@ -128,12 +140,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("FFTW/" + SizeName(s)).c_str(), Fftw, s)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5);
-    for (LineKernel k : {LineKernel::Scalar, LineKernel::Sse2, LineKernel::Avx2}) {
-      const std::string name = std::string("Render/") + LineKernelName(k) + "/" + SizeName(s);
+    for (LineKernelId k : {LineKernelId::Scalar, LineKernelId::Sse2, LineKernelId::Avx2}) {
+      const std::string name = std::string("Render/") + KernelName(k) + "/" + SizeName(s);
       // The scalar steps are slow and only the reference: one run.
       benchmark::RegisterBenchmark(name.c_str(), Render, s, k)
           ->Unit(benchmark::kMillisecond)
-          ->Repetitions(k == LineKernel::Scalar ? 1 : 5);
+          ->Repetitions(k == LineKernelId::Scalar ? 1 : 5);
     }
   }
   benchmark::Initialize(&argc, argv);

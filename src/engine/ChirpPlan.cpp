@@ -64,7 +64,9 @@ void BuildChirpKernel(ChirpPlan* plan) {
   FftInPlace(&plan->fft, 0, plan->kernelRe, plan->kernelIm);
 }
 
-int CreateChirpPlan(ChirpPlan* plan, int32_t n, int32_t m) {
+namespace {
+
+int CreatePlan(ChirpPlan* plan, int32_t n, int32_t m, bool withWork) {
   if (n <= 1) return 1;
   if (m < 2 || m > n) m = n;
   *plan = ChirpPlan{};
@@ -73,8 +75,8 @@ int CreateChirpPlan(ChirpPlan* plan, int32_t n, int32_t m) {
   if (CreateFftPlan(&plan->fft, b) != 0) return 2;
   plan->chirpRe = AllocatePair(uint64_t(n));
   plan->kernelRe = plan->chirpRe ? AllocatePair(uint64_t(b)) : nullptr;
-  plan->workRe = plan->kernelRe ? AllocatePair(uint64_t(b)) : nullptr;
-  if (plan->workRe == nullptr) {
+  if (withWork) plan->workRe = plan->kernelRe ? AllocatePair(uint64_t(b)) : nullptr;
+  if (plan->kernelRe == nullptr || (withWork && plan->workRe == nullptr)) {
     ReleaseChirpPlan(plan);
     return 2;
   }
@@ -83,9 +85,17 @@ int CreateChirpPlan(ChirpPlan* plan, int32_t n, int32_t m) {
   plan->convolutionSize = b;
   plan->chirpIm = plan->chirpRe + n;
   plan->kernelIm = plan->kernelRe + b;
-  plan->workIm = plan->workRe + b;
+  if (withWork) plan->workIm = plan->workRe + b;
   BuildChirpKernel(plan);
   return 0;
+}
+
+}  // namespace
+
+int CreateChirpPlan(ChirpPlan* plan, int32_t n, int32_t m) { return CreatePlan(plan, n, m, true); }
+
+int CreateSharedChirpPlan(ChirpPlan* plan, int32_t n, int32_t m) {
+  return CreatePlan(plan, n, m, false);
 }
 
 void ReleaseChirpPlan(ChirpPlan* plan) {
@@ -97,41 +107,4 @@ void ReleaseChirpPlan(ChirpPlan* plan) {
   plan->workRe = plan->workIm = nullptr;
   plan->length = plan->outputs = plan->convolutionSize = 0;
   ReleaseFftPlan(&plan->fft);
-}
-
-void ChirpTransform(ChirpPlan* plan, int inverse, float* re, float* im) {
-  const int32_t n = plan->length;
-  const int32_t m = plan->outputs;
-  const int32_t b = plan->convolutionSize;
-  float* wr = plan->workRe;
-  float* wi = plan->workIm;
-  for (int32_t j = 0; j < n; ++j) {
-    const float cr = plan->chirpRe[j];
-    const float ci = inverse ? 0.0f - plan->chirpIm[j] : plan->chirpIm[j];
-    wr[j] = re[j] * cr - im[j] * ci;
-    wi[j] = re[j] * ci + im[j] * cr;
-  }
-  for (int32_t j = n; j < b; ++j) wr[j] = wi[j] = 0.0f;
-  FftInPlace(&plan->fft, 0, wr, wi);
-  for (int32_t k = 0; k < b; ++k) {
-    const float kr = plan->kernelRe[k];
-    const float ki = inverse ? 0.0f - plan->kernelIm[k] : plan->kernelIm[k];
-    const float xr = wr[k];
-    const float xi = wi[k];
-    wr[k] = xr * kr - xi * ki;
-    wi[k] = xr * ki + xi * kr;
-  }
-  FftInPlace(&plan->fft, 1, wr, wi);
-  for (int32_t l = 0; l < m; ++l) {
-    const float cr = plan->chirpRe[l];
-    const float ci = inverse ? 0.0f - plan->chirpIm[l] : plan->chirpIm[l];
-    re[l] = wr[l] * cr - wi[l] * ci;
-    im[l] = wr[l] * ci + wi[l] * cr;
-  }
-  if (inverse) return;
-  const float scale = float(1.0 / n);
-  for (int32_t l = 0; l < m; ++l) {
-    re[l] *= scale;
-    im[l] *= scale;
-  }
 }

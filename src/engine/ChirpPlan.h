@@ -15,7 +15,7 @@ struct ChirpPlan {
   float* chirpIm;           // chirpRe + N
   float* kernelRe;          // block of 2b floats: the transformed lag sequence
   float* kernelIm;          // kernelRe + b
-  float* workRe;            // block of 2b floats: scratch line
+  float* workRe;            // block of 2b floats: scratch line; null in a shared plan
   float* workIm;            // workRe + b
 };
 
@@ -24,9 +24,10 @@ struct ChirpPlan {
 int CreateChirpPlan(ChirpPlan* plan, int32_t n, int32_t m);
 void ReleaseChirpPlan(ChirpPlan* plan);
 
-// Replaces the first M samples of re and im (N floats each) by the transform:
-// forward scaled by 1/N, inverse unscaled. Writes the plan's work block only.
-void ChirpTransform(ChirpPlan* plan, int inverse, float* re, float* im);
+// The same plan without its work block, for lines that are transformed with
+// scratch of their own: read only once built, so that it can serve several
+// lines at once.
+int CreateSharedChirpPlan(ChirpPlan* plan, int32_t n, int32_t m);
 
 // Fills the chirp and the transformed kernel of a plan whose blocks and fft
 // are in place.

@@ -1,6 +1,7 @@
 // The engine's one way to the C heap. Every working buffer and plan table goes
-// through it, so the size arithmetic is checked in one place and tests can
-// make any chosen allocation fail.
+// through it, so that the size arithmetic is checked in one place. Test builds
+// link a counting replacement of EngineMemory.cpp in its place, which can
+// also make a chosen allocation fail.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,11 @@ void EngineFree(void* block);
 
 // The byte size of count elements, or false when it cannot be represented in
 // this process (on 32-bit Windows a large w x h x 4 does not fit size_t).
-bool EngineAllocationBytes(uint64_t count, size_t elementSize, size_t* bytes);
-
-// Test seam: the allocation numbered failAt (1 = the next one) and only that
-// one fails; 0 turns the injection off. Counting restarts at each call.
-void FailEngineAllocation(int failAt);
-// Allocations asked for since the last FailEngineAllocation call.
-int EngineAllocationsRequested();
-// Blocks obtained and not yet freed, across the whole process.
-int EngineBlocksLive();
+inline bool EngineAllocationBytes(uint64_t count, size_t elementSize, size_t* bytes) {
+  // Stay below PTRDIFF_MAX so that pointer differences over a block are defined.
+  const uint64_t limit = uint64_t(PTRDIFF_MAX) < uint64_t(SIZE_MAX) ? uint64_t(PTRDIFF_MAX)
+                                                                    : uint64_t(SIZE_MAX);
+  if (elementSize == 0 || count == 0 || count > limit / elementSize) return false;
+  *bytes = size_t(count * elementSize);
+  return true;
+}

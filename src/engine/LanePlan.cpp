@@ -1,7 +1,8 @@
+#include "engine/LanePlan.h"
+
 #include <cstdint>
 
 #include "engine/EngineMemory.h"
-#include "engine/LineKernel.h"
 
 namespace {
 
@@ -94,20 +95,19 @@ void FillLoadOrder(const FftPlan& fft, LanePlan* lanePlan) {
   lanePlan->loadGroups = int32_t(at - lanePlan->loadOrder);
 }
 
+uint64_t WholeLines(uint64_t floats) {
+  constexpr uint64_t lineFloats = LineAlignment / sizeof(float);
+  return (floats + lineFloats - 1) / lineFloats * lineFloats;
+}
+
 }  // namespace
 
-int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int stripColumns) {
+int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes) {
   *lanePlan = LanePlan{};
-  const uint64_t b = uint64_t(plan.convolutionSize);
-  // Two twiddle tables, the swap list, the load order and two work blocks,
-  // each rounded to whole cache lines.
-  const uint64_t lineFloats = LineAlignment / sizeof(float);
-  const uint64_t tableFloats = (b + lineFloats - 1) / lineFloats * lineFloats;
-  const uint64_t workFloats = b * uint64_t(lanes);
-  const uint64_t stripFloats = uint64_t(plan.length) * uint64_t(stripColumns) + AliasingSkew;
-  const uint64_t total =
-      4 * tableFloats + 2 * workFloats + AliasingSkew + 2 * stripFloats + lineFloats;
-  void* block = EngineAllocate(total, sizeof(float));
+  // Two twiddle tables, the swap list and the load order, each rounded to
+  // whole cache lines.
+  const uint64_t tableFloats = WholeLines(uint64_t(plan.convolutionSize));
+  void* block = EngineAllocate(4 * tableFloats + LineAlignment / sizeof(float), sizeof(float));
   if (block == nullptr) return 2;
   float* at = Aligned(block);
   lanePlan->lanes = lanes;
@@ -116,14 +116,6 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int str
   lanePlan->twiddleIm = at + tableFloats;
   lanePlan->swaps = reinterpret_cast<int32_t*>(at + 2 * tableFloats);
   lanePlan->loadOrder = reinterpret_cast<int32_t*>(at + 3 * tableFloats);
-  lanePlan->workRe = at + 4 * tableFloats;
-  // Element j of lane l: real part at [j x 2 lanes + l], imaginary part
-  // `lanes` floats later.
-  lanePlan->workIm = lanePlan->workRe + lanes;
-  if (stripColumns > 0) {
-    lanePlan->stripRe = lanePlan->workRe + 2 * workFloats;
-    lanePlan->stripIm = lanePlan->stripRe + stripFloats;
-  }
   FillTwiddles(plan.fft, lanePlan->twiddleRe, lanePlan->twiddleIm);
   FillSwaps(plan.fft, lanePlan);
   FillLoadOrder(plan.fft, lanePlan);
@@ -133,4 +125,29 @@ int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes, int str
 void ReleaseLanePlan(LanePlan* lanePlan) {
   EngineFree(lanePlan->block);
   *lanePlan = LanePlan{};
+}
+
+int CreateLaneScratch(LaneScratch* scratch, const ChirpPlan& plan, int lanes, int stripColumns) {
+  *scratch = LaneScratch{};
+  const uint64_t workFloats = uint64_t(plan.convolutionSize) * uint64_t(lanes);
+  const uint64_t stripFloats = uint64_t(plan.length) * uint64_t(stripColumns) + AliasingSkew;
+  const uint64_t total =
+      2 * workFloats + AliasingSkew + 2 * stripFloats + LineAlignment / sizeof(float);
+  void* block = EngineAllocate(total, sizeof(float));
+  if (block == nullptr) return 2;
+  scratch->block = block;
+  scratch->workRe = Aligned(block);
+  // Element j of lane l: real part at [j x 2 lanes + l], imaginary part
+  // `lanes` floats later.
+  scratch->workIm = scratch->workRe + lanes;
+  if (stripColumns > 0) {
+    scratch->stripRe = scratch->workRe + 2 * workFloats;
+    scratch->stripIm = scratch->stripRe + stripFloats;
+  }
+  return 0;
+}
+
+void ReleaseLaneScratch(LaneScratch* scratch) {
+  EngineFree(scratch->block);
+  *scratch = LaneScratch{};
 }

@@ -1,33 +1,22 @@
 #include "engine/LineKernel.h"
 
+#include "engine/LineGroups.h"
+#include "engine/VectorRender.h"
+
+#if !defined(SPECTRAVELLE_VECTOR_KERNELS)
+#include "engine/reference/ScalarSteps.h"
+#endif
+
 namespace {
 
-bool Avx2Built() {
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+const LineKernel sse2Kernel{LineKernelId::Sse2, "SSE2", 4, &TransformGroupSse2, &RenderWithLanes};
+#endif
 #if defined(SPECTRAVELLE_AVX2)
-  return true;
-#else
-  return false;
+const LineKernel avx2Kernel{LineKernelId::Avx2, "AVX2", 8, &TransformGroupAvx2, &RenderWithLanes};
 #endif
-}
-
-bool Sse2Built() {
-#if defined(__SSE2__)
-  return true;
-#else
-  return false;
-#endif
-}
-
-// Chosen on first use, so that a process on a processor without AVX2 never
-// reaches an AVX2 instruction.
-int activeKernel = -1;
 
 }  // namespace
-
-LineKernel ChooseLineKernel(bool processorHasAvx2) {
-  if (processorHasAvx2 && Avx2Built()) return LineKernel::Avx2;
-  return Sse2Built() ? LineKernel::Sse2 : LineKernel::Scalar;
-}
 
 bool ProcessorHasAvx2() {
 #if defined(SPECTRAVELLE_AVX2)
@@ -38,40 +27,35 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-const char* LineKernelName(LineKernel kernel) {
-  switch (kernel) {
-    case LineKernel::Scalar: return "scalar";
-    case LineKernel::Sse2: return "SSE2";
-    case LineKernel::Avx2: return "AVX2";
+const LineKernel& ChooseLineKernel(bool processorHasAvx2) {
+#if defined(SPECTRAVELLE_AVX2)
+  if (processorHasAvx2) return avx2Kernel;
+#endif
+  (void)processorHasAvx2;
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+  return sse2Kernel;
+#else
+  return ScalarLineKernel();
+#endif
+}
+
+const LineKernel& ProcessorLineKernel() { return ChooseLineKernel(ProcessorHasAvx2()); }
+
+const LineKernel* VectorLineKernel(LineKernelId id) {
+  switch (id) {
+    case LineKernelId::Scalar: return nullptr;
+    case LineKernelId::Sse2:
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+      return &sse2Kernel;
+#else
+      return nullptr;
+#endif
+    case LineKernelId::Avx2:
+#if defined(SPECTRAVELLE_AVX2)
+      return ProcessorHasAvx2() ? &avx2Kernel : nullptr;
+#else
+      return nullptr;
+#endif
   }
-  return "?";
-}
-
-bool LineKernelAvailable(LineKernel kernel) {
-  switch (kernel) {
-    case LineKernel::Scalar: return true;
-    case LineKernel::Sse2: return Sse2Built();
-    case LineKernel::Avx2: return Avx2Built() && ProcessorHasAvx2();
-  }
-  return false;
-}
-
-LineKernel ActiveLineKernel() {
-  if (activeKernel < 0) activeKernel = int(ChooseLineKernel(ProcessorHasAvx2()));
-  return LineKernel(activeKernel);
-}
-
-bool SelectLineKernel(LineKernel kernel) {
-  if (!LineKernelAvailable(kernel)) return false;
-  activeKernel = int(kernel);
-  return true;
-}
-
-int LanesOf(LineKernel kernel) {
-  switch (kernel) {
-    case LineKernel::Scalar: return 1;
-    case LineKernel::Sse2: return 4;
-    case LineKernel::Avx2: return 8;
-  }
-  return 1;
+  return nullptr;
 }

@@ -1,5 +1,6 @@
 // The line transform with one line per register lane, written once over a
-// small set of vector operations (Sse2Lanes.h, Avx2Lanes.h). Every lane runs
+// small set of vector operations (the lane types of LineGroupsSse2.cpp and
+// LineGroupsAvx2.cpp). Every lane runs
 // exactly the scalar steps of ChirpTransform and TransformLine: the same
 // products, sums and differences in the same order, only several lines at
 // once. Butterflies of one stage are independent, so doing them in another
@@ -101,20 +102,28 @@ struct LineLanes {
     }
   }
 
-  // Stages from, 2 from, ... below to, over [0, len).
-  static void Stages(float* re, size_t len, size_t from, size_t to, const Tables& t) {
+  // The stages from, 2 from, ... below to: two in one sweep where the lane
+  // type has the registers for it, the odd one out first.
+  template <class OneStage, class TwoStagesAtOnce>
+  static void Schedule(size_t from, size_t to, OneStage one, TwoStagesAtOnce two) {
     size_t h = from;
     if (!S::TwoStages) {
-      for (; h < to; h *= 2) Radix2(re, len, h, t);
+      for (; h < to; h *= 2) one(h);
       return;
     }
     size_t count = 0;
     for (size_t s = from; s < to; s *= 2) ++count;
     if (count % 2 == 1) {
-      Radix2(re, len, h, t);
+      one(h);
       h *= 2;
     }
-    for (; h < to; h *= 4) Radix4(re, len, h, t);
+    for (; h < to; h *= 4) two(h);
+  }
+
+  // Stages from, 2 from, ... below to, over [0, len).
+  static void Stages(float* re, size_t len, size_t from, size_t to, const Tables& t) {
+    Schedule(from, to, [&](size_t h) { Radix2(re, len, h, t); },
+             [&](size_t h) { Radix4(re, len, h, t); });
   }
 
   // The stages h >= BlockSpan only ever combine elements that agree modulo
@@ -149,20 +158,9 @@ struct LineLanes {
   }
 
   static void UpperStages(float* re, size_t b, size_t last, const Tables& t) {
-    size_t count = 0;
-    for (size_t s = BlockSpan; s < last; s *= 2) ++count;
-    for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk) {
-      size_t h = BlockSpan;
-      if (!S::TwoStages) {
-        for (; h < last; h *= 2) UpperRadix2(re, b, h, c0, t);
-        continue;
-      }
-      if (count % 2 == 1) {
-        UpperRadix2(re, b, h, c0, t);
-        h *= 2;
-      }
-      for (; h < last; h *= 4) UpperRadix4(re, b, h, c0, t);
-    }
+    for (size_t c0 = 0; c0 < BlockSpan; c0 += Chunk)
+      Schedule(BlockSpan, last, [&](size_t h) { UpperRadix2(re, b, h, c0, t); },
+               [&](size_t h) { UpperRadix4(re, b, h, c0, t); });
   }
 
   // The stages first <= h < last of a bit-reversed line of b elements.
@@ -379,18 +377,18 @@ struct LineLanes {
     if (l0 < m) ChirpOut(p, lp, wr, wi, centre, inverse, g, l0, m - l0);
   }
 
-  static void Transform(const ChirpPlan& p, LanePlan* lp, int centre, int inverse,
-                        const LineGroup& g) {
-    float* wr = lp->workRe;
-    float* wi = lp->workIm;
+  static void Transform(const ChirpPlan& p, const LanePlan& lp, LaneScratch* scratch, int centre,
+                        int inverse, const LineGroup& g) {
+    float* wr = scratch->workRe;
+    float* wi = scratch->workIm;
     const size_t b = size_t(p.convolutionSize);
     // Every input lies below b/2 and every output too (N + M <= b), so the
     // first forward stage goes into the load and the last inverse stage,
     // for the outputs alone, into the store.
-    LoadChirped(p, *lp, wr, wi, centre, inverse, g);
-    Fft(wr, b, 2, b, Tables{lp->twiddleRe, lp->twiddleIm, false});
-    MultiplyKernel(p, *lp, wr, wi, inverse);
-    Fft(wr, b, 1, b / 2, Tables{lp->twiddleRe, lp->twiddleIm, true});
-    StoreChirped(p, *lp, wr, wi, centre, inverse, g);
+    LoadChirped(p, lp, wr, wi, centre, inverse, g);
+    Fft(wr, b, 2, b, Tables{lp.twiddleRe, lp.twiddleIm, false});
+    MultiplyKernel(p, lp, wr, wi, inverse);
+    Fft(wr, b, 1, b / 2, Tables{lp.twiddleRe, lp.twiddleIm, true});
+    StoreChirped(p, lp, wr, wi, centre, inverse, g);
   }
 };

@@ -1,29 +1,12 @@
-#include <xmmintrin.h>
+#include "engine/LinePass.h"
 
-#include "engine/EngineMemory.h"
-#include "engine/LineKernel.h"
-#include "engine/RenderSteps.h"
+#include <xmmintrin.h>
 
 namespace {
 
 // Groups of lanes start at multiples of the lane count, so every line that
 // the scalar pass polls at begins a group.
 static_assert(StopPollInterval % 8 == 0, "a poll line must begin a lane group");
-
-using GroupKernel = void (*)(const ChirpPlan&, LanePlan*, int, int, const LineGroup&);
-
-GroupKernel GroupKernelOf(LineKernel kernel) {
-#if defined(SPECTRAVELLE_AVX2)
-  if (kernel == LineKernel::Avx2) return TransformGroupAvx2;
-#endif
-  (void)kernel;
-  return TransformGroupSse2;
-}
-
-int StopPass(InstanceData* instance) {
-  SetResult(instance, userCanceledErr);
-  return TransformStopped;
-}
 
 // Columns of a plane are staged a strip at a time: a strip of sixteen
 // floats is one cache line of each row, copied whole, where the groups
@@ -55,10 +38,11 @@ void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toS
 }
 
 struct Pass {
-  InstanceData* instance;
+  const RenderHooks* hooks;
   ChirpPlan plan;
   LanePlan lanePlan;
-  GroupKernel run;
+  LaneScratch scratch;
+  GroupTransform run;
   int lanes, centre, inverse;
   bool planned;
   const LineSource* source;
@@ -66,37 +50,38 @@ struct Pass {
 };
 
 // Groups first .. first + count - 1 of lines lying side by side, polling
-// before each group that starts at a poll line (unless the pass has no
-// instance to poll for).
-int RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
+// before each group that starts at a poll line.
+RenderStatus RunGroups(Pass* pass, int32_t first, int32_t count, const LineGroup& lines) {
   for (int32_t i = first; i < first + count; i += pass->lanes) {
-    if (pass->instance != nullptr && i % StopPollInterval == 0 && StopRequested(pass->instance))
-      return StopPass(pass->instance);
+    if (i % StopPollInterval == 0 && StopRequested(pass->hooks)) return RenderStopped;
     const int32_t n = first + count - i < pass->lanes ? first + count - i : pass->lanes;
     if (pass->source != nullptr) pass->source->read(pass->source->context, i, n);
     if (!pass->planned) continue;
     const ptrdiff_t start = ptrdiff_t(i - first) * lines.lineStride;
-    pass->run(pass->plan, &pass->lanePlan, pass->centre, pass->inverse,
+    pass->run(pass->plan, pass->lanePlan, &pass->scratch, pass->centre, pass->inverse,
               LineGroup{lines.re + start, lines.im + start, lines.elementStride, lines.lineStride, n,
                         lines.imaginaryZero});
   }
-  return TransformDone;
+  return RenderDone;
 }
 
-int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
-               ptrdiff_t rowStride) {
-  float* stripRe = pass->lanePlan.stripRe;
-  float* stripIm = pass->lanePlan.stripIm;
+RenderStatus RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
+                        ptrdiff_t rowStride) {
+  float* stripRe = pass->scratch.stripRe;
+  float* stripIm = pass->scratch.stripIm;
   for (int32_t s = 0; s < lines; s += StripColumns) {
     const int32_t columns = lines - s < StripColumns ? lines - s : StripColumns;
     if (!pass->planned) {
-      if (RunGroups(pass, s, columns, LineGroup{nullptr, nullptr, 0, 0, 0, false}) != TransformDone) return TransformStopped;
+      const RenderStatus status =
+          RunGroups(pass, s, columns, LineGroup{nullptr, nullptr, 0, 0, 0, false});
+      if (status != RenderDone) return status;
       continue;
     }
     CopyStrip(re + s, rowStride, stripRe, StripColumns, length, columns);
     CopyStrip(im + s, rowStride, stripIm, StripColumns, length, columns);
     const LineGroup strip{stripRe, stripIm, StripColumns, 1, columns, false};
-    if (RunGroups(pass, s, columns, strip) != TransformDone) return TransformStopped;
+    const RenderStatus status = RunGroups(pass, s, columns, strip);
+    if (status != RenderDone) return status;
     if (pass->sink != nullptr) {
       pass->sink->take(pass->sink->context, s, columns, stripRe, stripIm, StripColumns);
       continue;
@@ -104,31 +89,42 @@ int RunColumns(Pass* pass, int32_t length, int32_t lines, float* re, float* im,
     CopyStrip(stripRe, StripColumns, re + s, rowStride, length, columns);
     CopyStrip(stripIm, StripColumns, im + s, rowStride, length, columns);
   }
-  return TransformDone;
+  return RenderDone;
+}
+
+// The plans of a pass over lines of `length` samples: the chirp tables, the
+// lane tables and the scratch; false, with nothing held, when memory runs out.
+bool PlanPass(Pass* pass, int32_t length, bool columns) {
+  if (CreateSharedChirpPlan(&pass->plan, length, length) != 0) return false;
+  if (CreateLanePlan(&pass->lanePlan, pass->plan, pass->lanes) == 0) {
+    if (CreateLaneScratch(&pass->scratch, pass->plan, pass->lanes, columns ? StripColumns : 0) == 0)
+      return true;
+    ReleaseLanePlan(&pass->lanePlan);
+  }
+  ReleaseChirpPlan(&pass->plan);
+  return false;
+}
+
+void ReleasePass(Pass* pass) {
+  ReleaseLaneScratch(&pass->scratch);
+  ReleaseLanePlan(&pass->lanePlan);
+  ReleaseChirpPlan(&pass->plan);
 }
 
 }  // namespace
 
-int TransformLinePass(InstanceData* instance, int centre, int inverse, int32_t length,
-                      int32_t lines, float* re, float* im, ptrdiff_t lineStride,
-                      ptrdiff_t elementStride, bool imaginaryZero, const LineSource* source,
-                      const StripSink* sink) {
-  const LineKernel kernel = ActiveLineKernel();
-  Pass pass{instance, ChirpPlan{}, LanePlan{}, GroupKernelOf(kernel), LanesOf(kernel), centre,
-            inverse, length >= 2, source, sink};
+RenderStatus TransformLinePass(const LineKernel& kernel, const RenderHooks* hooks, int centre,
+                               int inverse, int32_t length, int32_t lines, float* re, float* im,
+                               ptrdiff_t lineStride, ptrdiff_t elementStride, bool imaginaryZero,
+                               const LineSource* source, const StripSink* sink) {
+  Pass pass{hooks,       ChirpPlan{}, LanePlan{}, LaneScratch{}, kernel.transformGroup,
+            kernel.lanes, centre,     inverse,    length >= 2,   source,
+            sink};
   const bool columns = lineStride == 1;
-  if (pass.planned && CreateChirpPlan(&pass.plan, length, length) != 0) return TransformNoMemory;
-  if (pass.planned &&
-      CreateLanePlan(&pass.lanePlan, pass.plan, pass.lanes, columns ? StripColumns : 0) != 0) {
-    ReleaseChirpPlan(&pass.plan);
-    return TransformNoMemory;
-  }
-  const int status = columns ? RunColumns(&pass, length, lines, re, im, elementStride)
-                             : RunGroups(&pass, 0, lines,
-                                         LineGroup{re, im, 1, lineStride, 0, imaginaryZero});
-  if (pass.planned) {
-    ReleaseLanePlan(&pass.lanePlan);
-    ReleaseChirpPlan(&pass.plan);
-  }
+  if (pass.planned && !PlanPass(&pass, length, columns)) return RenderNoMemory;
+  const RenderStatus status =
+      columns ? RunColumns(&pass, length, lines, re, im, elementStride)
+              : RunGroups(&pass, 0, lines, LineGroup{re, im, 1, lineStride, 0, imaginaryZero});
+  if (pass.planned) ReleasePass(&pass);
   return status;
 }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // The string table entry of the alert's text.
 constexpr UINT HostAlertStringId = 16992;

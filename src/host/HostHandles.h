@@ -2,7 +2,7 @@
 // the plug-in's own format. The suite may be null.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 bool HandleSuiteUsable(const HandleProcs* suite);
 

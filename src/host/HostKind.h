@@ -2,7 +2,7 @@
 // the comparison is tested natively too.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // Exact, case-sensitive comparison with the executables of the known hosts.
 HostKind DetectHost(const char* fileName);

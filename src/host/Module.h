@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 extern HINSTANCE moduleInstance;
 extern HostKind hostKind;

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "host/DialogSeam.h"
 #include "host/HostHandles.h"
 #include "host/Module.h"
 #include "host/Selectors.h"
+#include "ui/AboutBox.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
   if (result == nullptr) return;
   if (selector == filterSelectorAbout) {
     *result = noErr;
-    RunAboutBox(static_cast<AboutRecord*>(record));
+    ShowAboutBox(moduleInstance, static_cast<AboutRecord*>(record));
     return;
   }
   auto* filterRecord = static_cast<FilterRecord*>(record);

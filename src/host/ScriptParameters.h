@@ -2,7 +2,7 @@
 // a 32-bit integer.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 constexpr DescriptorKeyID keyAmount = FourCharCode("Amnt");
 

@@ -1,12 +1,12 @@
 #include "host/Selectors.h"
 
-#include "engine/MagnitudeRender.h"
-#include "host/DialogSeam.h"
+#include "api/HostRequest.h"
+#include "host/FilterRender.h"
 #include "host/HostAlert.h"
-#include "host/HostRequest.h"
 #include "host/Module.h"
 #include "host/ScriptParameters.h"
 #include "host/TwoLevelHandle.h"
+#include "ui/FilterDialog.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void RequestFilterRect(InstanceData* instance) {
 // False when the user cancelled the dialog; the result word says so.
 bool RequestThroughDialog(InstanceData* instance) {
   instance->showDialog = 0;
-  if (!RunFilterDialog(instance)) return false;
+  if (!ShowFilterDialog(moduleInstance, instance)) return false;
   // The dialog leaves the whole image requested, so the filter rectangle is
   // rendered where it lies in the image.
   instance->workRect = instance->filterRecord->filterRect;

@@ -1,7 +1,7 @@
 // What each selector of a filter run does with the instance data.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // Per-run preparation of the instance data; makes the parameter block when
 // the host holds none.

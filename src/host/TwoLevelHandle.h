@@ -3,7 +3,7 @@
 // handle's whole life.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // A zero-filled handle of the given size, or null when memory runs out.
 Handle NewTwoLevelHandle(int32 size);

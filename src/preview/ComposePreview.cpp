@@ -1,6 +1,7 @@
 #include <cstring>
 
-#include "engine/MagnitudeRender.h"
+#include "api/ImageMode.h"
+#include "engine/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"
@@ -44,7 +45,7 @@ Composition ReadComposition(const InstanceData* instance) {
   g.planes = record->planes;
   g.transparent = instance->hasTransparency != 0;
   g.np = g.planes + (g.transparent ? 1 : 0);
-  g.bytesPerSample = BytesPerSample(record);
+  g.bytesPerSample = BytesPerSample(record->imageMode);
   g.zoom = instance->zoomLevel;
   const double factor = ZoomFactor(instance);
   g.repeat = int(RoundedToInt64(1.0 / factor));
@@ -134,12 +135,30 @@ int16 NotNegative(int16 size) { return size > 0 ? size : int16(0); }
 
 // The host delivered the whole image and nothing more; a filter area that
 // reaches past it must not lead the render outside those buffers.
-void SetWorkRect(InstanceData* instance, const Rect& visible) {
-  const FilterRecord* record = instance->filterRecord;
+Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
   const Rect image = {0, 0, NotNegative(record->imageSize.v), NotNegative(record->imageSize.h)};
   Rect shown;
   RectIntersection(&shown, &visible, &image);
-  RectIntersection(&instance->workRect, &shown, &record->filterRect);
+  Rect area;
+  RectIntersection(&area, &shown, &record->filterRect);
+  return area;
+}
+
+// The spectrum of the visible part of the filter area into outData; true
+// when it is there to be shown.
+bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewRenderer* renderer) {
+  PreviewRenderer local{};
+  if (renderer == nullptr) renderer = &local;
+  DialogPoll dialog{renderer->poll, false};
+  FilterRecord* record = instance->filterRecord;
+  const OSErr err =
+      RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace, &dialog);
+  // Only a stop asked for by the dialog keeps the buffers: the host's own
+  // abort, a failure or a finished render is not followed by another render,
+  // and nothing may stay allocated after it.
+  if (err != userCanceledErr || !dialog.stopped) ReleaseRenderWorkspace(&renderer->workspace);
+  SetResultWord(instance, err);
+  return err == noErr;
 }
 
 // A request that failed leaves these null (InitPreview clears them).
@@ -150,7 +169,11 @@ bool HostBuffersDelivered(const FilterRecord* record, int full) {
 
 }  // namespace
 
-void ComposePreview(InstanceData* instance, int full) {
+void ReleasePreviewRenderer(PreviewRenderer* renderer) {
+  ReleaseRenderWorkspace(&renderer->workspace);
+}
+
+void ComposePreview(InstanceData* instance, int full, PreviewRenderer* renderer) {
   if (!PreviewBuffersPresent(instance)) {
     SetResultWord(instance, memFullErr);
     return;
@@ -161,12 +184,7 @@ void ComposePreview(InstanceData* instance, int full) {
     ClearProxy(g, instance);
     return;
   }
-  bool spectrum = false;
-  if (full != 0) {
-    SetWorkRect(instance, g.visible);
-    RenderSpectrum(instance);
-    spectrum = instance->result != nullptr && *instance->result == noErr;
-  }
+  const bool spectrum = full != 0 && RenderVisibleSpectrum(instance, g.visible, renderer);
   ClearProxy(g, instance);
   ComposeArea(g, SourcesOf(instance, g, spectrum), instance);
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
-#include "host/HostRequest.h"
+#include "api/HostRequest.h"
+#include "api/ImageMode.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"
@@ -37,7 +38,7 @@ void CentreView(InstanceData* instance) {
 // of each pixel once planes counts it.
 void CopyTransparency(InstanceData* instance) {
   const FilterRecord* record = instance->filterRecord;
-  const int b = BytesPerSample(record);
+  const int b = BytesPerSample(record->imageMode);
   const int planes = record->planes;
   unsigned char* copy = instance->transparencyCopy;
   for (int r = 0; r < record->imageSize.v; ++r)

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/MagnitudeRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 
@@ -42,7 +41,6 @@ OSErr AllocPreviewBuffers(InstanceData* instance) {
 }
 
 void FreePreviewBuffers(InstanceData* instance) {
-  ReleaseKeptRenderBuffers();
   Release(&instance->proxyPixels);
   Release(&instance->proxyMask);
   Release(&instance->transparencyCopy);

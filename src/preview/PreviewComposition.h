@@ -2,7 +2,8 @@
 // image from the host's buffers.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
+#include "engine/RenderWorkspace.h"
 
 // Allocates the missing preview buffers; memFullErr when one could not be had.
 OSErr AllocPreviewBuffers(InstanceData* instance);
@@ -12,6 +13,22 @@ void FreePreviewBuffers(InstanceData* instance);
 // result of the last advanceState, also stored in the host's result word.
 OSErr InitPreview(InstanceData* instance);
 
+// What the preview keeps from one render to the next: the dialog's stop
+// poll, and the buffers of a render that the dialog stopped. A stop is
+// almost always followed at once by a render of the same area (a slider
+// moved, a drag ended), which takes them over: the stop then frees nothing,
+// which for a large view would keep the dialog waiting for tens of
+// milliseconds, and the next render touches no fresh pages.
+struct PreviewRenderer {
+  int (*poll)();  // nonzero: the dialog wants the render to stop; null: none
+  RenderWorkspace workspace;
+};
+
+// Frees the kept buffers; called when the preview's own buffers go, at the
+// latest when the dialog ends.
+void ReleasePreviewRenderer(PreviewRenderer* renderer);
+
 // Fills proxyPixels and proxyMask; full nonzero renders the spectrum of the
-// visible part of filterRect first.
-void ComposePreview(InstanceData* instance, int full);
+// visible part of filterRect first, into outData, and leaves its result in
+// the host's result word.
+void ComposePreview(InstanceData* instance, int full, PreviewRenderer* renderer);

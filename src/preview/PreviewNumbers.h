@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // Wide enough for any product of proxy size and zoom level.
 inline int64 RoundedToInt64(double x) {

@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "host/InstanceData.h"
-
-inline int BytesPerSample(const FilterRecord* record) {
-  return record->imageMode == plugInModeGray16 || record->imageMode == plugInModeRGB48 ? 2 : 1;
-}
+#include "api/PluginApi.h"
+#include "engine/SampleFormat.h"
 
 // The sample of plane p at row r, column c of a whole-image buffer whose
 // pixels are planes x bytesPerSample bytes apart. 16-bit samples are in the
@@ -27,11 +24,7 @@ inline unsigned ReadSample(const void* buffer, int32 rowBytes, int planes, int b
 
 // The host's 16-bit range ends at 32768, which must still give 255.
 inline unsigned char EightBitOf16(unsigned sample) {
-  return sample >= 32768 ? 255 : static_cast<unsigned char>(sample >> 7);
-}
-
-inline void SetResultWord(InstanceData* instance, OSErr result) {
-  if (instance->result != nullptr) *instance->result = result;
+  return sample >= unsigned(SampleCeiling(2)) ? 255 : static_cast<unsigned char>(sample >> 7);
 }
 
 // The mask weight uses the double nearest to 1/255, and the products are

@@ -2,7 +2,7 @@
 // fields of InstanceData and the host's image size.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 double ZoomFactor(const InstanceData* instance);
 void VisibleSourceRect(const InstanceData* instance, Rect* visible);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "host/Module.h"
+#include "api/Version.h"
 #include "resources/ResourceIds.h"
 #include "ui/FilterDialog.h"
 
@@ -12,7 +12,7 @@ namespace {
 const wchar_t AboutText[] =
     L"Spectravelle\n"
     L"\n"
-    L"1.0.6\n"
+    L"" SPECTRAVELLE_VERSION_TEXT L"\n"
     L"\n"
     L"\u00A9 2026 Tavrok\n"
     L"\n"
@@ -41,11 +41,11 @@ INT_PTR CALLBACK AboutDialogProc(HWND box, UINT message, WPARAM wParam, LPARAM) 
   }
 }
 
-void ShowAboutBox(AboutRecord* record) {
+void ShowAboutBox(HINSTANCE module, AboutRecord* record) {
   const auto* platform =
       record != nullptr ? static_cast<const PlatformData*>(record->platformData) : nullptr;
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   // A Unicode dialog shows the template's Japanese captions on every system
   // code page; an ANSI one would turn them into question marks.
-  DialogBoxParamW(moduleInstance, MAKEINTRESOURCEW(IDD_ABOUT_BOX), owner, AboutDialogProc, 0);
+  DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_ABOUT_BOX), owner, AboutDialogProc, 0);
 }

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
-// The modal about box, owned by the host window of the record's platformData.
-void ShowAboutBox(AboutRecord* record);
+// The modal about box from the module's template, owned by the host window
+// of the record's platformData.
+void ShowAboutBox(HINSTANCE module, AboutRecord* record);
 INT_PTR CALLBACK AboutDialogProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // The longest brightness text the edit box is read for.
 constexpr int BrightnessTextLength = 7;

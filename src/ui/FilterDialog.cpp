@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/Module.h"
+#include "api/Version.h"
 #include "preview/PreviewComposition.h"
 #include "preview/ViewGeometry.h"
 #include "resources/ResourceIds.h"
@@ -44,7 +44,7 @@ BOOL InitDialog(HWND dialog, InstanceData* instance) {
   dialogInstance = instance;
   Parameters* parameters = DialogParameters();
   savedBrightness = parameters != nullptr ? parameters->brightness : DefaultBrightness;
-  SetWindowTextA(dialog, "Spectravelle 1.0.6");
+  SetWindowTextA(dialog, "Spectravelle " SPECTRAVELLE_VERSION_TEXT);
   CentreWindow(dialog);
   SubclassPreviewPane(dialog, IDC_PREVIEW, 0, instance);
   RecordProxyRect(dialog);
@@ -70,7 +70,7 @@ void EndFilterDialog(HWND dialog, int16 result, bool restore, INT_PTR endValue) 
   *dialogInstance->result = result;
   Parameters* parameters = DialogParameters();
   if (restore && parameters != nullptr) parameters->brightness = savedBrightness;
-  FreePreviewBuffers(dialogInstance);
+  EndPreview(dialogInstance);
   dialogEnded = true;
   EndDialog(dialog, endValue);
 }
@@ -171,24 +171,20 @@ INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-bool ShowFilterDialog(InstanceData* instance) {
+bool ShowFilterDialog(HINSTANCE module, InstanceData* instance) {
   const FilterRecord* record = instance->filterRecord;
   const auto* platform = static_cast<const PlatformData*>(record->platformData);
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
   dialogEnded = false;
   // A Unicode dialog shows the template's Japanese captions on every system
   // code page; an ANSI one would turn them into question marks.
-  DialogBoxParamW(moduleInstance, MAKEINTRESOURCEW(IDD_FILTER_DIALOG), owner, FilterDialogProc,
+  DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_FILTER_DIALOG), owner, FilterDialogProc,
                   reinterpret_cast<LPARAM>(instance));
   PreviewState = PreviewIdle;
   // Every way out frees the buffers, also one the dialog's handlers never saw.
-  FreePreviewBuffers(instance);
+  EndPreview(instance);
   if (!dialogEnded) AbandonDialog(instance);
   dialogInstance = nullptr;
   if (!dialogEnded) return false;
   return *instance->result == 0;
 }
-
-// Read-only view of the preview state for test hosts that drive the real
-// dialog; no host of the plug-in API looks for it.
-extern "C" __declspec(dllexport) int SpectravellePreviewStateForTests() { return PreviewState; }

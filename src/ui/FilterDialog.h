@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
-// Runs the modal filter dialog; true when the user confirmed it (result word 0).
-// A dialog that could not be created leaves userCanceledErr and gives false.
-bool ShowFilterDialog(InstanceData* instance);
+// Runs the modal filter dialog from the module's template; true when the
+// user confirmed it (result word 0). A dialog that could not be created
+// leaves userCanceledErr and gives false.
+bool ShowFilterDialog(HINSTANCE module, InstanceData* instance);
 INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Centres a top-level window horizontally, one third down the desktop.

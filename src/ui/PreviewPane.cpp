@@ -14,6 +14,7 @@ bool dragging;
 int16 lastX;
 int16 lastY;
 int renderDepth;
+PreviewRenderer renderer{&PumpPreviewMessages, {}};
 
 int16 MouseX(LPARAM lParam) { return static_cast<int16>(LOWORD(lParam)); }
 int16 MouseY(LPARAM lParam) { return static_cast<int16>(HIWORD(lParam)); }
@@ -71,8 +72,8 @@ void RequestFullRender(HWND dialog) {
 void SubclassPreviewPane(HWND dialog, int controlId, WPARAM wParam, InstanceData* instance) {
   HWND pane = GetDlgItem(dialog, controlId);
   if (pane == nullptr) return;
-  previousPaneProc = reinterpret_cast<WNDPROC>(GetWindowLongA(pane, GWL_WNDPROC));
-  SetWindowLongA(pane, GWL_WNDPROC, reinterpret_cast<LONG>(PreviewPaneProc));
+  previousPaneProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(pane, GWLP_WNDPROC));
+  SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviewPaneProc));
   SendMessageA(pane, WM_PREVIEW_ATTACH, wParam, reinterpret_cast<LPARAM>(instance));
 }
 
@@ -105,10 +106,15 @@ void PaintPreview(InstanceData* instance, HWND pane) {
   EndPaint(pane, &paint);
 }
 
+void EndPreview(InstanceData* instance) {
+  ReleasePreviewRenderer(&renderer);
+  FreePreviewBuffers(instance);
+}
+
 void RenderPreview(int full, InstanceData* instance, HWND pane) {
   ++renderDepth;
   PreviewState = PreviewRendering;
-  ComposePreview(instance, full);
+  ComposePreview(instance, full, &renderer);
   InvalidateRect(pane, nullptr, FALSE);
   HWND dialog = GetParent(pane);
   if (PreviewState == PreviewRestart) {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 void SubclassPreviewPane(HWND dialog, int controlId, WPARAM wParam, InstanceData* instance);
 LRESULT CALLBACK PreviewPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
@@ -19,3 +19,7 @@ bool PreviewRenderRunning();
 
 // What a handler does when it wants a full render after the current one.
 void RequestFullRender(HWND dialog);
+
+// Frees the preview buffers and the render buffers kept for the next
+// render: on every way out of the dialog.
+void EndPreview(InstanceData* instance);

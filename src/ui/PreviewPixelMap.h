@@ -1,7 +1,7 @@
 // The pixel map through which the pane hands the proxy image to the host.
 #pragma once
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // Describes the proxy buffers of instance for displayPixels; false, with
 // nothing to draw, when the proxy has no pixels or no size. The mask is

@@ -1,6 +1,5 @@
 #include "ui/PreviewState.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include "ui/MessageQueue.h"
@@ -44,11 +43,3 @@ int PumpPreviewMessages() {
   }
   return 0;
 }
-
-#else
-
-// Without a window system there is no dialog whose messages could ask for a
-// stop: every state behaves as idle.
-int PumpPreviewMessages() { return 0; }
-
-#endif

@@ -1,7 +1,6 @@
-// The state that ties a running preview render to the dialog's handlers.
+// The state that ties a running preview render to the dialog's handlers,
+// and the stop poll through which a running render lets them run.
 #pragma once
-
-#include "engine/PreviewPoll.h"
 
 enum : int {
   PreviewIdle = 0,
@@ -12,6 +11,12 @@ enum : int {
 };
 
 extern int PreviewState;
+
+// Dispatches the dialog's waiting messages while a preview render runs;
+// nonzero when one of them made the render obsolete. Outside a running
+// preview render it returns 0 without looking at any message queue, so the
+// final filtering is never interrupted through it.
+int PumpPreviewMessages();
 
 // Render requests posted to the filter dialog, and the pane's attach message.
 enum : unsigned {

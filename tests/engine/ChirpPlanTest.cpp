@@ -8,8 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "ReferenceDft.h"
-#include "engine/EngineMemory.h"
+#include "engine/reference/ScalarSteps.h"
 
 namespace {
 
@@ -88,24 +89,46 @@ TEST(ChirpPlan, RefusesLengthsWhoseConvolutionHasNoSize) {
 }
 
 TEST(ChirpPlan, OutOfMemoryAtEverySiteLeavesNothingHeld) {
-  // sine, bit reversal, chirp, kernel, work.
-  for (int site = 1; site <= 5; ++site) {
-    ChirpPlan plan{};
-    FailEngineAllocation(site);
-    EXPECT_EQ(CreateChirpPlan(&plan, 37, 37), 2) << site;
-    EXPECT_EQ(EngineAllocationsRequested(), site);
-    FailEngineAllocation(0);
-    EXPECT_EQ(plan.chirpRe, nullptr);
-    EXPECT_EQ(plan.kernelRe, nullptr);
-    EXPECT_EQ(plan.workRe, nullptr);
-    EXPECT_EQ(plan.fft.sine, nullptr);
-    EXPECT_EQ(plan.fft.bitReverse, nullptr);
-    EXPECT_EQ(EngineBlocksLive(), 0) << site;
+  for (auto create : {&CreateChirpPlan, &CreateSharedChirpPlan}) {
+    int site = 1;
+    for (;; ++site) {
+      ChirpPlan plan{};
+      FailEngineAllocation(site);
+      const int status = create(&plan, 37, 37);
+      FailEngineAllocation(0);
+      if (status == 0) {
+        ReleaseChirpPlan(&plan);
+        break;
+      }
+      EXPECT_EQ(status, 2) << site;
+      EXPECT_EQ(plan.chirpRe, nullptr);
+      EXPECT_EQ(plan.kernelRe, nullptr);
+      EXPECT_EQ(plan.workRe, nullptr);
+      EXPECT_EQ(plan.fft.sine, nullptr);
+      EXPECT_EQ(plan.fft.bitReverse, nullptr);
+      EXPECT_EQ(EngineBlocksLive(), 0) << site;
+      ASSERT_LT(site, 20) << "a plan that never gets its memory";
+    }
+    EXPECT_GT(site, 2) << "the tables and the blocks are allocated";
   }
-  FailEngineAllocation(6);
-  ScopedPlan p(37, 37);
-  FailEngineAllocation(0);
-  EXPECT_EQ(p.status, 0) << "a plan takes exactly five blocks";
+}
+
+// A plan whose lines are transformed elsewhere has the same tables and no
+// work block.
+TEST(ChirpPlan, ASharedPlanHasTheSameTablesAndNoWorkBlock) {
+  for (int n : {2, 37, 1000}) {
+    ScopedPlan own(n, n);
+    ChirpPlan shared{};
+    ASSERT_EQ(CreateSharedChirpPlan(&shared, n, n), 0);
+    EXPECT_EQ(shared.workRe, nullptr);
+    EXPECT_EQ(shared.workIm, nullptr);
+    const int b = own.plan.convolutionSize;
+    EXPECT_EQ(shared.convolutionSize, b);
+    EXPECT_EQ(std::memcmp(shared.chirpRe, own.plan.chirpRe, sizeof(float) * 2 * n), 0);
+    EXPECT_EQ(std::memcmp(shared.kernelRe, own.plan.kernelRe, sizeof(float) * 2 * b), 0);
+    ReleaseChirpPlan(&shared);
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
 TEST(ChirpPlan, ReleaseEmptiesThePlan) {

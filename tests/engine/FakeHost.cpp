@@ -2,47 +2,44 @@
 
 #include <cstring>
 
-#include "engine/MagnitudeRender.h"
-
-FakeHost* FakeHost::current = nullptr;
+#include "api/ImageMode.h"
+#include "engine/RecordRender.h"
+#include "engine/SpectrumRender.h"
 
 namespace {
 // Padding at every row end, so that a render that ignores rowBytes shows.
 constexpr int RowPadding = 3;
 constexpr unsigned char Untouched = 0xA5;
+
+int32_t FiftyBrightness(void*) { return 50; }
 }  // namespace
+
+RenderHooks QuietHooks() { return RenderHooks{nullptr, nullptr, nullptr, &FiftyBrightness}; }
 
 FakeHost::FakeHost(int width, int height, int planes, int16 imageMode)
     : width(width),
       height(height),
-      bytesPerSample(imageMode == plugInModeGray16 || imageMode == plugInModeRGB48 ? 2 : 1),
-      pixelBytes(planes * bytesPerSample) {
+      bytesPerSample(BytesPerSample(imageMode)),
+      pixelBytes(planes * bytesPerSample),
+      kernel(&ProcessorLineKernel()) {
   const int rowBytes = width * pixelBytes + RowPadding;
   in.assign(size_t(rowBytes) * (height > 0 ? height : 1), 0);
   out.assign(in.size(), Untouched);
-  master = reinterpret_cast<char*>(&parameters);
-  record.parameters = &master;
-  record.planes = int16(planes);
-  record.imageMode = imageMode;
-  record.inData = in.data();
-  record.outData = out.data();
-  record.inRowBytes = rowBytes;
-  record.outRowBytes = rowBytes;
-  record.inColumnBytes = pixelBytes;
-  record.outColumnBytes = pixelBytes;
-  record.abortProc = &FakeHost::Abort;
-  record.progressProc = &FakeHost::Progress;
-  instance.result = &result;
-  instance.filterRecord = &record;
-  instance.workRect = Rect{0, 0, int16(height), int16(width)};
-}
-
-FakeHost::~FakeHost() {
-  if (current == this) current = nullptr;
+  layout.inData = in.data();
+  layout.outData = out.data();
+  layout.inRowBytes = rowBytes;
+  layout.outRowBytes = rowBytes;
+  layout.inColumnBytes = pixelBytes;
+  layout.outColumnBytes = pixelBytes;
+  layout.width = width;
+  layout.height = height;
+  layout.planes = planes;
+  layout.colourPlanes = TransformedPlaneCount(imageMode, planes);
+  layout.bytesPerSample = bytesPerSample;
 }
 
 int FakeHost::Offset(int row, int column, int plane) const {
-  return row * record.inRowBytes + column * pixelBytes + plane * bytesPerSample;
+  return row * int(layout.inRowBytes) + column * pixelBytes + plane * bytesPerSample;
 }
 
 int FakeHost::Load(const std::vector<unsigned char>& image, int row, int column, int plane) const {
@@ -79,21 +76,33 @@ std::vector<int> FakeHost::OutPlane(int plane) const {
   return samples;
 }
 
-void FakeHost::Render() {
-  current = this;
-  RenderSpectrum(&instance);
-  current = nullptr;
+void FakeHost::SetArea(int top, int left, int bottom, int right) {
+  layout.top = top;
+  layout.left = left;
+  layout.height = bottom - top;
+  layout.width = right - left;
 }
 
-Boolean PSAPI FakeHost::Abort() {
-  if (current == nullptr) return 0;
-  ++current->abortCalls;
-  if (current->onAbort) current->onAbort(*current, current->abortCalls);
-  return current->abortCalls == current->stopAtCall;
+RenderHooks FakeHost::Hooks() { return RenderHooks{this, &Stop, &Progress, &Brightness}; }
+
+RenderStatus FakeHost::Render(RenderWorkspace* workspace) {
+  RenderWorkspace own{};
+  status = RenderMagnitudeSpectrum(*kernel, layout, Hooks(), workspace ? workspace : &own);
+  ReleaseRenderWorkspace(&own);
+  return status;
 }
 
-void PSAPI FakeHost::Progress(int32 done, int32 total) {
-  if (current == nullptr) return;
-  current->progress.emplace_back(done, total);
-  if (current->onProgress) current->onProgress(*current, done);
+bool FakeHost::Stop(void* context) {
+  auto* host = static_cast<FakeHost*>(context);
+  ++host->abortCalls;
+  if (host->onAbort) host->onAbort(*host, host->abortCalls);
+  return host->abortCalls == host->stopAtCall;
 }
+
+void FakeHost::Progress(void* context, int32_t done, int32_t total) {
+  auto* host = static_cast<FakeHost*>(context);
+  host->progress.emplace_back(done, total);
+  if (host->onProgress) host->onProgress(*host, done);
+}
+
+int32_t FakeHost::Brightness(void* context) { return static_cast<FakeHost*>(context)->brightness; }

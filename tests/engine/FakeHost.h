@@ -1,18 +1,22 @@
-// A host for render tests: a FilterRecord over interleaved in and out images
-// with padded rows, a parameter block, and callbacks that record their calls.
+// A caller of the engine for render tests: interleaved in and out images with
+// padded rows, the layout of their whole area, and hooks that record their
+// calls.
 #pragma once
 
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "host/InstanceData.h"
+#include "api/PluginApi.h"
+#include "engine/LineKernel.h"
+#include "engine/RenderWorkspace.h"
+#include "engine/SampleLayout.h"
 
 class FakeHost {
  public:
-  // An image of width x height pixels; workRect covers all of it.
+  // An image of width x height pixels of an image mode's samples; the
+  // layout covers all of it, with the mode's colour planes.
   FakeHost(int width, int height, int planes, int16 imageMode);
-  ~FakeHost();
   FakeHost(const FakeHost&) = delete;
   FakeHost& operator=(const FakeHost&) = delete;
 
@@ -22,45 +26,41 @@ class FakeHost {
   // Plane p of every pixel in turn, row by row.
   void FillPlane(int plane, const std::vector<int>& samples);
   std::vector<int> OutPlane(int plane) const;
+  // Renders only this rectangle of the image (bottom and right exclusive).
+  void SetArea(int top, int left, int bottom, int right);
 
-  void SetBrightness(int16 brightness) { parameters.brightness = brightness; }
-  // abortProc answers true at its call number `call` (1 = the first); 0 never.
+  void SetBrightness(int brightness) { this->brightness = brightness; }
+  // The stop poll answers true at its call number `call` (1 = the first); 0 never.
   void StopAtAbortCall(int call) { stopAtCall = call; }
-  void Render();
+  // Renders with `kernel`; in the given workspace, which keeps its buffers,
+  // or in one of its own that is released afterwards.
+  RenderStatus Render(RenderWorkspace* workspace = nullptr);
+  RenderHooks Hooks();
 
   int width;
   int height;
   int bytesPerSample;
   int pixelBytes;
   std::vector<unsigned char> in, out;
-  FilterRecord record{};
-  InstanceData instance{};
-  Parameters parameters{DefaultBrightness};
-  int16 result = 12345;
+  SampleLayout layout{};
+  const LineKernel* kernel;
+  int brightness = 50;
+  RenderStatus status = RenderRefused;
   int abortCalls = 0;
   int stopAtCall = 0;
   std::vector<std::pair<int, int>> progress;
-  // Runs inside progressProc, as a dialog's handlers would between planes.
+  // Runs inside the progress hook, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
-  // Runs inside abortProc, before it answers; call counts from 1.
+  // Runs inside the stop poll, before it answers; call counts from 1.
   std::function<void(FakeHost&, int call)> onAbort;
 
  private:
   int Offset(int row, int column, int plane) const;
   int Load(const std::vector<unsigned char>& image, int row, int column, int plane) const;
-  char* master;
-  static FakeHost* current;
-  static Boolean PSAPI Abort();
-  static void PSAPI Progress(int32 done, int32 total);
+  static bool Stop(void* context);
+  static void Progress(void* context, int32_t done, int32_t total);
+  static int32_t Brightness(void* context);
 };
 
-// A host record for the stop polls of Transform2D, which never asks to stop.
-struct PollingRecord {
-  FilterRecord record{};
-  InstanceData instance{};
-  int16 result = 0;
-  PollingRecord() {
-    instance.filterRecord = &record;
-    instance.result = &result;
-  }
-};
+// Hooks for the passes alone: never stop, brightness 50.
+RenderHooks QuietHooks();

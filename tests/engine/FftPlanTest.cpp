@@ -6,16 +6,29 @@
 #include <random>
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "ReferenceDft.h"
-#include "engine/EngineMemory.h"
 
 namespace {
 
-TEST(FftPlan, AcceptsPowersOfTwoFromFour) {
-  for (int n : {4, 8, 16, 1024, 65536}) {
-    FftPlan plan{};
-    ASSERT_EQ(CreateFftPlan(&plan, n), 0) << n;
-    EXPECT_EQ(plan.size, n);
+TEST(FftPlan, AcceptsPowersOfTwoFromFourAndNothingElse) {
+  struct Case {
+    int n, status;
+  };
+  static const Case cases[] = {
+      {4, 0},  {8, 0},  {16, 0},  {1024, 0}, {65536, 0}, {-4, 1},
+      {0, 1},  {1, 1},  {2, 1},   {3, 1},    {6, 1},     {12, 1}, {100, 1},
+  };
+  for (const Case& c : cases) {
+    FftPlan plan{77, nullptr, nullptr};
+    FailEngineAllocation(0);
+    ASSERT_EQ(CreateFftPlan(&plan, c.n), c.status) << c.n;
+    if (c.status != 0) {
+      EXPECT_EQ(plan.size, 77) << "a refused size leaves the plan untouched";
+      EXPECT_EQ(EngineAllocationsRequested(), 0);
+      continue;
+    }
+    EXPECT_EQ(plan.size, c.n);
     EXPECT_NE(plan.sine, nullptr);
     EXPECT_NE(plan.bitReverse, nullptr);
     ReleaseFftPlan(&plan);
@@ -24,16 +37,6 @@ TEST(FftPlan, AcceptsPowersOfTwoFromFour) {
     EXPECT_EQ(plan.bitReverse, nullptr);
   }
   EXPECT_EQ(EngineBlocksLive(), 0);
-}
-
-TEST(FftPlan, RefusesOtherSizesWithoutTouchingThePlan) {
-  for (int n : {-4, 0, 1, 2, 3, 6, 12, 100}) {
-    FftPlan plan{77, nullptr, nullptr};
-    FailEngineAllocation(0);
-    EXPECT_EQ(CreateFftPlan(&plan, n), 1) << n;
-    EXPECT_EQ(plan.size, 77);
-    EXPECT_EQ(EngineAllocationsRequested(), 0);
-  }
 }
 
 TEST(FftPlan, OutOfMemoryAtEitherTableLeavesAnEmptyPlan) {
@@ -49,21 +52,19 @@ TEST(FftPlan, OutOfMemoryAtEitherTableLeavesAnEmptyPlan) {
   }
 }
 
-TEST(FftPlan, SineTableOfEightIsFilledBySymmetry) {
-  float sine[6];
-  BuildSineTable(8, sine);
+TEST(FftPlan, SmallSineTablesAreFilledBySymmetry) {
   const float r = float(std::sin(3.14159265358979323846 / 4));
-  const float expected[6] = {0.0f, r, 1.0f, r, 0.0f, -r};
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(sine[k], expected[k]) << k;
-  EXPECT_FALSE(std::signbit(sine[4])) << "index n/2 must end as +0";
-}
-
-TEST(FftPlan, SineTableOfFourHoldsZeroOneZero) {
-  float sine[3];
-  BuildSineTable(4, sine);
-  EXPECT_EQ(sine[0], 0.0f);
-  EXPECT_EQ(sine[1], 1.0f);
-  EXPECT_EQ(sine[2], 0.0f);
+  struct Case {
+    int n;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {{4, {0.0f, 1.0f, 0.0f}}, {8, {0.0f, r, 1.0f, r, 0.0f, -r}}};
+  for (const Case& c : cases) {
+    std::vector<float> sine(3 * c.n / 4);
+    BuildSineTable(c.n, sine.data());
+    EXPECT_EQ(sine, c.expected) << c.n;
+    EXPECT_FALSE(std::signbit(sine[c.n / 2])) << "index n/2 must end as +0";
+  }
 }
 
 TEST(FftPlan, SineTableMatchesTheSineWithinFloatRounding) {

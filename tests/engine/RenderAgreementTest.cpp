@@ -44,7 +44,7 @@ TEST(RenderSpectrum, AgreesWithTheReferenceSpectrum) {
     host.FillPlane(0, input);
     host.SetBrightness(c.brightness);
     host.Render();
-    ASSERT_EQ(host.result, 0);
+    ASSERT_EQ(host.status, RenderDone);
     const ComplexLine g = ReferenceCentredSpectrum(plane, c.width, c.height);
     const std::vector<int> out = host.OutPlane(0);
     for (size_t k = 0; k < out.size(); ++k) {

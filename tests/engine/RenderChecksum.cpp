@@ -7,8 +7,7 @@
 
 #include "FakeHost.h"
 #include "engine/ChirpPlan.h"
-#include "engine/MagnitudeRender.h"
-#include "engine/RenderSteps.h"
+#include "engine/reference/ScalarSteps.h"
 
 namespace {
 
@@ -69,25 +68,27 @@ void FillHost(FakeHost& host, uint32_t seed) {
   const int ceiling = host.bytesPerSample == 2 ? 40000 : 256;
   for (int r = 0; r < host.height; ++r)
     for (int c = 0; c < host.width; ++c)
-      for (int p = 0; p < host.record.planes; ++p)
+      for (int p = 0; p < host.layout.planes; ++p)
         host.SetIn(r, c, p, int(lcg.Next() % uint32_t(ceiling)));
 }
 
-// The render's steps one by one, to checksum the float planes it keeps inside.
+// The render's steps one by one, to checksum the float planes it keeps
+// inside, with the kernel the processor gets.
 void ChecksumFloatPlane(FakeHost& host, Fnv* fnv) {
-  DefaultColumnBytes(&host.instance);
-  const SampleLayout layout = LayoutOf(&host.instance);
+  const SampleLayout& layout = host.layout;
+  const LineKernel& kernel = ProcessorLineKernel();
   const size_t count = size_t(layout.width) * layout.height;
   std::vector<float> re(count), im(count, 0.0f);
   float* buffers[1] = {re.data()};
   ReadPlanes(layout, buffers, 1);
-  if (Transform2D(&host.instance, 1, 0, layout.width, layout.height, re.data(), im.data()) != 0)
+  if (Transform2D(kernel, nullptr, 1, 0, layout.width, layout.height, re.data(), im.data()) !=
+      RenderDone)
     return;
   fnv->Add(re.data(), sizeof(float) * count);
   fnv->Add(im.data(), sizeof(float) * count);
-  TransposePlane(layout.height, layout.width, re.data());
-  TransposePlane(layout.height, layout.width, im.data());
-  StoreMagnitude(re.data(), im.data(), count, host.parameters.brightness);
+  TransposePlane(kernel, layout.height, layout.width, re.data());
+  TransposePlane(kernel, layout.height, layout.width, im.data());
+  StoreMagnitude(re.data(), im.data(), count, host.brightness);
   fnv->Add(re.data(), sizeof(float) * count);
 }
 
@@ -115,7 +116,8 @@ void ChecksumRenders() {
     Fnv bytes;
     bytes.Add(host.out.data(), host.out.size());
     Print("render", c.width, c.height, bytes);
-    std::printf("result %d\n", host.result);
+    // The result word the plug-in reported for the same outcome.
+    std::printf("result %d\n", host.status == RenderDone ? 0 : -1);
   }
 }
 

@@ -1,12 +1,12 @@
-// Stops and memory failures: the result word tells, outData stays as it was,
-// and nothing stays allocated.
+// Stops and memory failures: the status tells, outData stays as it was, and
+// nothing stays allocated once the workspace is released.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "FakeHost.h"
 #include "engine/EngineMemory.h"
-#include "engine/LineKernel.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ const FailureShape shapes[] = {
 void FillSomething(FakeHost& host) {
   for (int r = 0; r < host.height; ++r)
     for (int c = 0; c < host.width; ++c)
-      for (int p = 0; p < host.record.planes; ++p) host.SetIn(r, c, p, (r * 7 + c * 3 + p) % 200);
+      for (int p = 0; p < host.layout.planes; ++p) host.SetIn(r, c, p, (r * 7 + c * 3 + p) % 200);
 }
 
 int AbortCallsOfAFullRender(const FailureShape& s) {
   FakeHost host(s.width, s.height, s.planes, s.mode);
   FillSomething(host);
   host.Render();
-  EXPECT_EQ(host.result, 0);
+  EXPECT_EQ(host.status, RenderDone);
   return host.abortCalls;
 }
 
@@ -54,7 +54,7 @@ TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
       const std::vector<unsigned char> before = host.out;
       host.StopAtAbortCall(stop);
       host.Render();
-      EXPECT_EQ(host.result, userCanceledErr) << s.width << "x" << s.height << " stop " << stop;
+      EXPECT_EQ(host.status, RenderStopped) << s.width << "x" << s.height << " stop " << stop;
       EXPECT_EQ(host.abortCalls, stop) << "no poll after the stop";
       EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " stop " << stop;
       EXPECT_EQ(EngineBlocksLive(), 0);
@@ -64,50 +64,24 @@ TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
 
 TEST(RenderSpectrum, OutOfMemoryAtAnyAllocationGivesMemFull) {
   for (const FailureShape& s : shapes) {
-    int sites;
-    {
-      FakeHost host(s.width, s.height, s.planes, s.mode);
-      FailEngineAllocation(0);
-      host.Render();
-      sites = EngineAllocationsRequested();
-    }
-    ASSERT_GT(sites, 0);
-    for (int site = 1; site <= sites; ++site) {
+    // Every site in turn, until the render gets all it asks for.
+    for (int site = 1;; ++site) {
       FakeHost host(s.width, s.height, s.planes, s.mode);
       FillSomething(host);
       const std::vector<unsigned char> before = host.out;
       FailEngineAllocation(site);
       host.Render();
       FailEngineAllocation(0);
-      EXPECT_EQ(host.result, memFullErr) << s.width << "x" << s.height << " site " << site;
-      EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " site " << site;
       EXPECT_EQ(EngineBlocksLive(), 0) << s.width << "x" << s.height << " site " << site;
+      if (host.status == RenderDone) {
+        EXPECT_GT(site, 2) << "a render allocates";
+        break;
+      }
+      EXPECT_EQ(host.status, RenderNoMemory) << s.width << "x" << s.height << " site " << site;
+      EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " site " << site;
+      ASSERT_LT(site, 200);
     }
   }
-}
-
-TEST(RenderSpectrum, AllocationCountsFollowThePlanes) {
-  // The scalar steps, per transformed plane: two plans of five blocks, four
-  // transpositions. (The vector kernels' counts are tested with them.)
-  const LineKernel kernel = ActiveLineKernel();
-  SelectLineKernel(LineKernel::Scalar);
-  struct Case {
-    FailureShape shape;
-    int allocations;
-  };
-  static const Case cases[] = {
-      {{5, 3, 4, plugInModeRGBColor}, 4 + 1 + 3 * 14},
-      {{6, 1, 1, plugInModeGrayScale}, 1 + 1 + 5 + 4},
-      {{1, 1, 1, plugInModeGrayScale}, 1 + 1 + 4},
-      {{2, 2, 10, plugInModeGray16}, 8 + 1 + 14},
-  };
-  for (const Case& c : cases) {
-    FakeHost host(c.shape.width, c.shape.height, c.shape.planes, c.shape.mode);
-    FailEngineAllocation(0);
-    host.Render();
-    EXPECT_EQ(EngineAllocationsRequested(), c.allocations) << c.shape.width << "x" << c.shape.height;
-  }
-  SelectLineKernel(kernel);
 }
 
 TEST(EngineAllocationBytes, RefusesSizesBeyondTheAddressSpace) {
@@ -124,10 +98,10 @@ TEST(EngineAllocationBytes, RefusesSizesBeyondTheAddressSpace) {
 TEST(RenderSpectrum, HugeRectangleInA32BitProcessIsMemFull) {
   if (sizeof(void*) > 4) GTEST_SKIP() << "a 64-bit process could allocate it";
   FakeHost host(2, 2, 1, plugInModeGrayScale);
-  host.instance.workRect = Rect{0, 0, 32767, 32767};
+  host.SetArea(0, 0, 32767, 32767);
   const std::vector<unsigned char> before = host.out;
   host.Render();
-  EXPECT_EQ(host.result, memFullErr);
+  EXPECT_EQ(host.status, RenderNoMemory);
   EXPECT_TRUE(host.out == before);
   EXPECT_EQ(EngineBlocksLive(), 0);
 }

@@ -1,12 +1,15 @@
-#include "engine/MagnitudeRender.h"
+// The render through the processor's own kernel; KernelAgreementTest holds
+// every kernel to the same bits.
+#include "engine/SpectrumRender.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "FakeHost.h"
-#include "engine/EngineMemory.h"
+#include "KernelSweep.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ TEST(RenderSpectrum, WorkedExamplesInGrayscale) {
     host.FillPlane(0, e.in);
     host.SetBrightness(e.brightness);
     host.Render();
-    EXPECT_EQ(host.result, noErr);
+    EXPECT_EQ(host.status, RenderDone);
     EXPECT_EQ(host.OutPlane(0), e.out);
   }
   EXPECT_EQ(EngineBlocksLive(), 0);
@@ -59,7 +62,7 @@ TEST(RenderSpectrum, RgbTransformsThreePlanesAndPassesTransparencyThrough) {
   }
   host.SetBrightness(1);
   host.Render();
-  EXPECT_EQ(host.result, noErr);
+  EXPECT_EQ(host.status, RenderDone);
   EXPECT_EQ(host.OutPlane(0), Peak(16, 10, 20));
   EXPECT_EQ(host.OutPlane(1), Peak(16, 10, 40));
   EXPECT_EQ(host.OutPlane(2), Peak(16, 10, 60));
@@ -120,7 +123,7 @@ TEST(RenderSpectrum, PlanesBeyondTheEighthPassThroughWithTheCeiling) {
     for (int p = 1; p < 10; ++p) host.SetIn(k / 3, k % 3, p, p % 2 ? 40000 : 1000 * p + k);
   }
   host.Render();
-  EXPECT_EQ(host.result, noErr);
+  EXPECT_EQ(host.status, RenderDone);
   for (int k = 0; k < 6; ++k)
     for (int p = 1; p < 10; ++p)
       EXPECT_EQ(host.Out(k / 3, k % 3, p), p % 2 ? 32768 : 1000 * p + k) << p << " " << k;
@@ -138,15 +141,35 @@ TEST(RenderSpectrum, EveryPlaneOfAnUnlistedModeIsTransformed) {
   EXPECT_EQ(host.progress.back(), std::make_pair(8, 9));
 }
 
+// A scripted brightness can be anything in 16 bits. Below 1 every magnitude
+// is zero or negative, and a negative one is clamped to 0, in the vector
+// kernels' conversion (rows of 64, four and eight samples at a time) as in
+// the scalar tail.
 TEST(RenderSpectrum, BrightnessOfZeroOrBelowGivesBlack) {
-  for (int16 brightness : {0, -1, -50, -32768}) {
-    FakeHost host(3, 3, 1, plugInModeGrayScale);
-    host.FillPlane(0, {9, 200, 3, 0, 255, 255, 17, 1, 80});
-    host.SetBrightness(brightness);
-    host.Render();
-    EXPECT_EQ(host.result, noErr);
-    EXPECT_EQ(host.OutPlane(0), Constant(9, 0)) << brightness;
-  }
+  struct Case {
+    int width, height;
+    int16 mode;
+    int sample;
+  };
+  static const Case cases[] = {
+      {3, 3, plugInModeGrayScale, 200},
+      {64, 64, plugInModeGrayScale, 255},
+      {64, 64, plugInModeGray16, 32768},
+      {67, 5, plugInModeGray16, 30000},
+  };
+  for (const LineKernel* kernel : AvailableKernels())
+    for (const Case& c : cases)
+      for (int brightness : {0, -1, -50, -32768}) {
+        FakeHost host(c.width, c.height, 1, c.mode);
+        host.kernel = kernel;
+        for (int r = 0; r < c.height; ++r)
+          for (int col = 0; col < c.width; ++col) host.SetIn(r, col, 0, (r + col) % 3 ? c.sample : 0);
+        host.SetBrightness(brightness);
+        host.Render();
+        EXPECT_EQ(host.status, RenderDone);
+        EXPECT_EQ(host.OutPlane(0), Constant(c.width * c.height, 0))
+            << kernel->name << " " << c.width << "x" << c.height << " brightness " << brightness;
+      }
 }
 
 TEST(RenderSpectrum, LargestBrightnessClampsWithoutOverflow) {
@@ -162,8 +185,7 @@ TEST(RenderSpectrum, RendersOnlyTheWorkRectAtItsPlace) {
   for (int r = 0; r < 6; ++r)
     for (int c = 0; c < 7; ++c)
       for (int p = 0; p < 3; ++p) host.SetIn(r, c, p, r >= 1 && r < 5 && c >= 2 && c < 6 ? 1 : 99);
-  const std::vector<unsigned char> before = host.out;
-  host.instance.workRect = Rect{1, 2, 5, 6};
+  host.SetArea(1, 2, 5, 6);
   host.SetBrightness(1);
   host.Render();
   for (int r = 0; r < 6; ++r) {
@@ -176,73 +198,52 @@ TEST(RenderSpectrum, RendersOnlyTheWorkRectAtItsPlace) {
     }
   }
   for (int r = 0; r < 6; ++r) {
-    const size_t rowEnd = size_t(r + 1) * host.record.outRowBytes;
+    const size_t rowEnd = size_t(r + 1) * size_t(host.layout.outRowBytes);
     for (size_t at = rowEnd - 3; at < rowEnd; ++at) EXPECT_EQ(host.out[at], 0xA5) << "padding " << r;
   }
 }
 
-TEST(RenderSpectrum, EmptyWorkRectWritesNothingButFillsColumnStrides) {
-  FakeHost host(4, 4, 3, plugInModeRGBColor);
-  host.record.inColumnBytes = 0;
-  host.record.outColumnBytes = -1;
-  host.instance.workRect = Rect{0, 2, 4, 2};
-  const std::vector<unsigned char> before = host.out;
-  host.Render();
-  EXPECT_EQ(host.result, noErr);
-  EXPECT_EQ(host.out, before);
-  EXPECT_EQ(host.record.inColumnBytes, 3);
-  EXPECT_EQ(host.record.outColumnBytes, 3);
-  EXPECT_TRUE(host.progress.empty());
-  EXPECT_EQ(host.abortCalls, 0);
-}
-
-TEST(DefaultColumnBytes, FillsOnlyMissingStrides) {
-  struct Case {
-    int16 mode;
-    int16 planes;
-    int32 in, out, expectedIn, expectedOut;
-  };
-  static const Case cases[] = {
-      {plugInModeRGBColor, 3, 0, 0, 3, 3},   {plugInModeRGB48, 3, 0, 0, 6, 6},
-      {plugInModeGrayScale, 2, -4, 8, 2, 8}, {plugInModeGray16, 1, 5, 0, 5, 2},
-      {plugInModeRGB48, 4, 8, 8, 8, 8},
-  };
-  for (const Case& c : cases) {
-    FilterRecord record{};
-    record.imageMode = c.mode;
-    record.planes = c.planes;
-    record.inColumnBytes = c.in;
-    record.outColumnBytes = c.out;
-    InstanceData instance{};
-    instance.filterRecord = &record;
-    DefaultColumnBytes(&instance);
-    EXPECT_EQ(record.inColumnBytes, c.expectedIn) << c.mode << " " << c.planes;
-    EXPECT_EQ(record.outColumnBytes, c.expectedOut) << c.mode << " " << c.planes;
+TEST(RenderSpectrum, AnEmptyAreaWritesNothingAndPollsNothing) {
+  for (const Rect& area : {Rect{0, 2, 4, 2}, Rect{3, 0, 3, 4}, Rect{2, 3, 1, 1}}) {
+    FakeHost host(4, 4, 3, plugInModeRGBColor);
+    host.SetArea(area.top, area.left, area.bottom, area.right);
+    const std::vector<unsigned char> before = host.out;
+    host.Render();
+    EXPECT_EQ(host.status, RenderDone);
+    EXPECT_EQ(host.out, before);
+    EXPECT_TRUE(host.progress.empty());
+    EXPECT_EQ(host.abortCalls, 0);
   }
 }
 
-TEST(RenderSpectrum, MissingHostBuffersAreRefusedUntouched) {
+TEST(RenderSpectrum, MissingBuffersAreRefusedUntouched) {
   FakeHost host(4, 4, 1, plugInModeGrayScale);
-  host.record.inData = nullptr;
+  host.layout.inData = nullptr;
   const std::vector<unsigned char> before = host.out;
   host.Render();
-  EXPECT_EQ(host.result, filterBadParameters);
+  EXPECT_EQ(host.status, RenderRefused);
   EXPECT_EQ(host.out, before);
 
   FakeHost noOutput(4, 4, 1, plugInModeGrayScale);
-  noOutput.record.outData = nullptr;
+  noOutput.layout.outData = nullptr;
   noOutput.Render();
-  EXPECT_EQ(noOutput.result, filterBadParameters);
+  EXPECT_EQ(noOutput.status, RenderRefused);
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
-TEST(RenderSpectrum, MissingParameterBlockUsesTheDefaultBrightness) {
-  FakeHost host(4, 4, 1, plugInModeGray16);
-  host.FillPlane(0, Constant(16, 1));
-  host.record.parameters = nullptr;
+TEST(RenderSpectrum, ColourPlanesBeyondTheBuffersOrThePlanesAreNotTransformed) {
+  // A layout asking for more colour planes than it has, or than the render
+  // has buffers for, transforms what there is.
+  FakeHost host(2, 2, 2, plugInModeGrayScale);
+  host.FillPlane(0, Constant(4, 1));
+  host.FillPlane(1, Constant(4, 1));
+  host.layout.colourPlanes = 5;
+  host.SetBrightness(1);
   host.Render();
-  EXPECT_EQ(host.result, noErr);
-  EXPECT_EQ(host.OutPlane(0), Peak(16, 10, 20 * DefaultBrightness));
+  EXPECT_EQ(host.status, RenderDone);
+  EXPECT_EQ(host.OutPlane(0), std::vector<int>({0, 0, 0, 20}));
+  EXPECT_EQ(host.OutPlane(1), std::vector<int>({0, 0, 0, 20}));
+  EXPECT_EQ(host.progress.back(), std::make_pair(2, 2));
 }
 
 }  // namespace

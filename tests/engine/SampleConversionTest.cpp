@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/RenderSteps.h"
+#include "engine/SampleFormat.h"
+#include "engine/reference/ScalarSteps.h"
 
 namespace {
 
@@ -83,20 +84,6 @@ TEST(StoreMagnitude, SumsAbsoluteValuesTimesBrightnessAndTwenty) {
   const std::vector<float> im = {-0.25f, 0.0f, 0.0f, 1.0f};
   StoreMagnitude(re.data(), im.data(), re.size(), 3);
   EXPECT_EQ(re, std::vector<float>({45.0f, 15.0f, 0.0f, 120.0f}));
-}
-
-TEST(TransformedPlaneCount, FollowsTheImageMode) {
-  struct Case {
-    int16 mode;
-    int planes, expected;
-  };
-  static const Case cases[] = {
-      {plugInModeGrayScale, 1, 1}, {plugInModeGrayScale, 2, 1}, {plugInModeGray16, 3, 1},
-      {plugInModeRGBColor, 3, 3},  {plugInModeRGBColor, 4, 3},  {plugInModeRGB48, 5, 3},
-      {plugInModeRGBColor, 2, 2},  {plugInModeCMYKColor, 4, 4}, {plugInModeMultichannel, 12, 8},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TransformedPlaneCount(c.mode, c.planes), c.expected) << c.mode << " " << c.planes;
 }
 
 }  // namespace

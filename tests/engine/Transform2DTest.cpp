@@ -3,19 +3,20 @@
 #include <random>
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "FakeHost.h"
 #include "ReferenceDft.h"
-#include "engine/EngineMemory.h"
-#include "engine/MagnitudeRender.h"
-#include "engine/RenderSteps.h"
+#include "engine/reference/ScalarSteps.h"
 
 namespace {
 
+const LineKernel& scalar = ScalarLineKernel();
+
 TEST(TransposePlane, TurnsRowsIntoColumns) {
   std::vector<float> plane = {1, 2, 3, 4, 5, 6};  // 2 rows of 3
-  ASSERT_EQ(TransposePlane(3, 2, plane.data()), 0);
+  ASSERT_EQ(TransposePlane(scalar, 3, 2, plane.data()), 0);
   EXPECT_EQ(plane, std::vector<float>({1, 4, 2, 5, 3, 6}));
-  ASSERT_EQ(TransposePlane(2, 3, plane.data()), 0);
+  ASSERT_EQ(TransposePlane(scalar, 2, 3, plane.data()), 0);
   EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
@@ -23,7 +24,7 @@ TEST(TransposePlane, TurnsRowsIntoColumns) {
 TEST(TransposePlane, OutOfMemoryLeavesThePlaneUnchanged) {
   std::vector<float> plane = {1, 2, 3, 4, 5, 6};
   FailEngineAllocation(1);
-  EXPECT_EQ(TransposePlane(3, 2, plane.data()), 1);
+  EXPECT_EQ(TransposePlane(scalar, 3, 2, plane.data()), 1);
   FailEngineAllocation(0);
   EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
 }
@@ -35,8 +36,7 @@ TEST(Transform2D, LeavesTheCentredSpectrumTransposed) {
   std::vector<float> re(w * h), im(w * h, 0.0f);
   std::vector<double> samples(w * h);
   for (int k = 0; k < w * h; ++k) samples[k] = re[k] = sample(random);
-  PollingRecord host;
-  ASSERT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), 0);
+  ASSERT_EQ(Transform2D(scalar, nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
   const ComplexLine expected = ReferenceCentredSpectrum(samples, w, h);
   for (int l = 0; l < h; ++l) {
     for (int k = 0; k < w; ++k) {
@@ -46,7 +46,6 @@ TEST(Transform2D, LeavesTheCentredSpectrumTransposed) {
       EXPECT_NEAR(im[k * h + l], sign * expected[l * w + k].imag(), 1e-6) << l << " " << k;
     }
   }
-  EXPECT_EQ(host.result, 0);
 }
 
 TEST(Transform2D, InverseOfTheTransposedSpectrumGivesThePlaneBack) {
@@ -60,9 +59,8 @@ TEST(Transform2D, InverseOfTheTransposedSpectrumGivesThePlaneBack) {
       im[k] = sample(random);
     }
     const std::vector<float> originalRe = re, originalIm = im;
-    PollingRecord host;
-    ASSERT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), 0);
-    ASSERT_EQ(Transform2D(&host.instance, 1, 1, h, w, re.data(), im.data()), 0);
+    ASSERT_EQ(Transform2D(scalar, nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
+    ASSERT_EQ(Transform2D(scalar, nullptr, 1, 1, h, w, re.data(), im.data()), RenderDone);
     for (int k = 0; k < w * h; ++k) {
       ASSERT_NEAR(re[k], originalRe[k], 1e-5) << w << "x" << h << " " << k;
       ASSERT_NEAR(im[k], originalIm[k], 1e-5) << w << "x" << h << " " << k;
@@ -72,17 +70,16 @@ TEST(Transform2D, InverseOfTheTransposedSpectrumGivesThePlaneBack) {
 }
 
 TEST(Transform2D, ReportsMissingMemoryAtEveryAllocation) {
-  // Row plan (5 blocks), two transpositions, column plan (5 blocks).
   const int w = 5, h = 3;
-  for (int site = 1; site <= 12; ++site) {
+  for (int site = 1;; ++site) {
     std::vector<float> re(w * h, 1.0f), im(w * h, 0.0f);
-    PollingRecord host;
     FailEngineAllocation(site);
-    EXPECT_EQ(Transform2D(&host.instance, 1, 0, w, h, re.data(), im.data()), TransformNoMemory)
-        << site;
+    const RenderStatus status = Transform2D(scalar, nullptr, 1, 0, w, h, re.data(), im.data());
     FailEngineAllocation(0);
-    EXPECT_EQ(host.result, 0) << "memory is reported by the render, not here";
     EXPECT_EQ(EngineBlocksLive(), 0) << site;
+    if (status == RenderDone) break;
+    EXPECT_EQ(status, RenderNoMemory) << site;
+    ASSERT_LT(site, 50);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 struct FakeHandleSuite {
   HandleProcs procs{};

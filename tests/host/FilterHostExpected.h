@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Image.h"
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 Image ExpectedResult(const Image& source, const Rect& area, const Image* mask, int16 brightness);
 // The whole image, no mask.

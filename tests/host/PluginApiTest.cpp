@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 TEST(PluginApi, FourCharCodesPutTheFirstCharacterInTheHighByte) {
   EXPECT_EQ(FourCharCode("Amnt"), 0x416D6E74u);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DialogCatcher.h"
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 typedef void(PSAPI* PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
 

@@ -1,29 +1,35 @@
 #include "RenderReference.h"
 
-#include "engine/MagnitudeRender.h"
+#include "api/ImageMode.h"
+#include "engine/LineKernel.h"
+#include "engine/RecordRender.h"
+#include "engine/SpectrumRender.h"
+
+namespace {
+int32_t brightnessOfReference = 0;
+int32_t ReferenceBrightness(void*) { return brightnessOfReference; }
+}  // namespace
 
 std::vector<uint8_t> ReferenceSpectrum(const std::vector<uint8_t>& samples, int width, int height,
                                        int planes, int16 imageMode, int16 brightness) {
   std::vector<uint8_t> in = samples, out = samples;
-  int bytes = imageMode == plugInModeGray16 || imageMode == plugInModeRGB48 ? 2 : 1;
-  Parameters block{brightness};
-  char* master = reinterpret_cast<char*>(&block);
-  FilterRecord record{};
-  record.parameters = &master;
-  record.imageMode = imageMode;
-  record.planes = int16(planes);
-  record.imageSize = Point{int16(height), int16(width)};
-  record.filterRect = record.inRect = record.outRect = Rect{0, 0, int16(height), int16(width)};
-  record.inHiPlane = record.outHiPlane = int16(planes - 1);
-  record.inData = in.data();
-  record.outData = out.data();
-  record.inRowBytes = record.outRowBytes = width * planes * bytes;
-  int16 result = 0;
-  InstanceData instance{};
-  instance.result = &result;
-  instance.filterRecord = &record;
-  instance.workRect = record.filterRect;
-  RenderSpectrum(&instance);
-  if (result != noErr) out.clear();
+  const int bytes = BytesPerSample(imageMode);
+  SampleLayout layout{};
+  layout.inData = in.data();
+  layout.outData = out.data();
+  layout.inRowBytes = layout.outRowBytes = ptrdiff_t(width) * planes * bytes;
+  layout.inColumnBytes = layout.outColumnBytes = planes * bytes;
+  layout.width = width;
+  layout.height = height;
+  layout.planes = planes;
+  layout.colourPlanes = TransformedPlaneCount(imageMode, planes);
+  layout.bytesPerSample = bytes;
+  brightnessOfReference = brightness;
+  const RenderHooks hooks{nullptr, nullptr, nullptr, &ReferenceBrightness};
+  RenderWorkspace workspace{};
+  const RenderStatus status =
+      RenderMagnitudeSpectrum(ProcessorLineKernel(), layout, hooks, &workspace);
+  ReleaseRenderWorkspace(&workspace);
+  if (status != RenderDone) out.clear();
   return out;
 }

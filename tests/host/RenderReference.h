@@ -1,11 +1,11 @@
 // What the engine makes of a buffer, for comparing a host's result with:
-// RenderSpectrum run directly on a record that the test lays out.
+// the engine run directly on the samples, laid out as a host delivers them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // samples: width x height interleaved pixels of planes samples (8 or 16
 // bits by imageMode). Returns the rendered buffer; the extra planes stay.

@@ -6,11 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "EngineMemoryCounters.h"
 #include "FakeHost.h"
 #include "KernelSweep.h"
-#include "engine/EngineMemory.h"
-#include "engine/MagnitudeRender.h"
-#include "engine/RenderSteps.h"
 
 namespace {
 
@@ -54,51 +52,50 @@ struct PlanePair {
   std::vector<float> re, im;
 };
 
-PlanePair ColourPlaneUnder(LineKernel kernel, const std::vector<float>& input, int w, int h) {
-  KernelScope scope(kernel);
-  PollingRecord poll;
+// Each vector kernel against the scalar steps; a failure names its kernel.
+class KernelAgreement : public testing::TestWithParam<const LineKernel*> {
+ protected:
+  const LineKernel& Kernel() const { return *GetParam(); }
+  void TearDown() override { EXPECT_EQ(EngineBlocksLive(), 0); }
+};
+
+PlanePair ColourPlaneUnder(const LineKernel& kernel, const std::vector<float>& input, int w, int h) {
   PlanePair out{input, std::vector<float>(input.size(), 1.0f)};
-  EXPECT_EQ(TransformColourPlane(&poll.instance, w, h, out.re.data(), out.im.data()), noErr);
+  EXPECT_EQ(TransformColourPlane(kernel, QuietHooks(), w, h, out.re.data(), out.im.data()),
+            RenderDone);
   return out;
 }
 
-TEST(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
+TEST_P(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
   for (int bytes : {1, 2}) {
     for (Size s : SweepSizes()) {
       const std::vector<float> input = RandomPlane(s.w, s.h, bytes, unsigned(s.w * 1000 + s.h));
-      const PlanePair scalar = ColourPlaneUnder(LineKernel::Scalar, input, s.w, s.h);
-      for (LineKernel k : AvailableKernels()) {
-        const PlanePair fast = ColourPlaneUnder(k, input, s.w, s.h);
-        EXPECT_TRUE(SameBits(fast.re, scalar.re)) << LineKernelName(k) << " " << s.w << "x" << s.h;
-        EXPECT_TRUE(SameBits(fast.im, scalar.im)) << LineKernelName(k) << " " << s.w << "x" << s.h;
-      }
+      const PlanePair scalar = ColourPlaneUnder(ScalarLineKernel(), input, s.w, s.h);
+      const PlanePair fast = ColourPlaneUnder(Kernel(), input, s.w, s.h);
+      EXPECT_TRUE(SameBits(fast.re, scalar.re)) << s.w << "x" << s.h;
+      EXPECT_TRUE(SameBits(fast.im, scalar.im)) << s.w << "x" << s.h;
     }
   }
-  EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
-PlanePair Transform2DUnder(LineKernel kernel, const PlanePair& input, int w, int h, int centre,
-                           int inverse) {
-  KernelScope scope(kernel);
-  PollingRecord poll;
+PlanePair Transform2DUnder(const LineKernel& kernel, const PlanePair& input, int w, int h,
+                           int centre, int inverse) {
   PlanePair out = input;
-  EXPECT_EQ(Transform2D(&poll.instance, centre, inverse, w, h, out.re.data(), out.im.data()),
-            TransformDone);
+  EXPECT_EQ(Transform2D(kernel, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
+            RenderDone);
   return out;
 }
 
-TEST(KernelAgreement, Transform2DInEveryDirectionIsBitIdentical) {
+TEST_P(KernelAgreement, Transform2DInEveryDirectionIsBitIdentical) {
   for (Size s : {Size{2, 2}, Size{7, 13}, Size{64, 33}, Size{257, 100}, Size{2100, 3}}) {
     const PlanePair input{RandomPlane(s.w, s.h, 1, 7u), RandomPlane(s.w, s.h, 2, 8u)};
     for (int centre : {0, 1}) {
       for (int inverse : {0, 1}) {
-        const PlanePair scalar = Transform2DUnder(LineKernel::Scalar, input, s.w, s.h, centre, inverse);
-        for (LineKernel k : AvailableKernels()) {
-          const PlanePair fast = Transform2DUnder(k, input, s.w, s.h, centre, inverse);
-          EXPECT_TRUE(SameBits(fast.re, scalar.re) && SameBits(fast.im, scalar.im))
-              << LineKernelName(k) << " " << s.w << "x" << s.h << " centre " << centre << " inverse "
-              << inverse;
-        }
+        const PlanePair scalar =
+            Transform2DUnder(ScalarLineKernel(), input, s.w, s.h, centre, inverse);
+        const PlanePair fast = Transform2DUnder(Kernel(), input, s.w, s.h, centre, inverse);
+        EXPECT_TRUE(SameBits(fast.re, scalar.re) && SameBits(fast.im, scalar.im))
+            << s.w << "x" << s.h << " centre " << centre << " inverse " << inverse;
       }
     }
   }
@@ -111,7 +108,7 @@ struct RenderShape {
 
 struct RenderOutcome {
   std::vector<unsigned char> out;
-  int16 result;
+  RenderStatus status;
   int abortCalls;
   std::vector<std::pair<int, int>> progress;
 };
@@ -124,10 +121,10 @@ struct Brightness {
   int16 changedTo;
 };
 
-RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCall,
+RenderOutcome RenderUnder(const LineKernel& kernel, const RenderShape& s, int stopAtCall,
                           Brightness brightness = {30, 0, 30}) {
-  KernelScope scope(kernel);
   FakeHost host(s.w, s.h, s.planes, s.mode);
+  host.kernel = &kernel;
   std::mt19937 random(unsigned(s.w * 31 + s.h));
   const int top = host.bytesPerSample == 1 ? 256 : 40000;
   for (int r = 0; r < s.h; ++r)
@@ -139,7 +136,7 @@ RenderOutcome RenderUnder(LineKernel kernel, const RenderShape& s, int stopAtCal
   };
   host.StopAtAbortCall(stopAtCall);
   host.Render();
-  return RenderOutcome{host.out, host.result, host.abortCalls, host.progress};
+  return RenderOutcome{host.out, host.status, host.abortCalls, host.progress};
 }
 
 const RenderShape renderShapes[] = {
@@ -153,36 +150,32 @@ const RenderShape renderShapes[] = {
 };
 
 void ExpectSameOutcome(const RenderOutcome& a, const RenderOutcome& b, const std::string& what) {
-  EXPECT_EQ(a.result, b.result) << what;
+  EXPECT_EQ(a.status, b.status) << what;
   EXPECT_TRUE(a.out == b.out) << what;
   EXPECT_EQ(a.abortCalls, b.abortCalls) << what;
   EXPECT_EQ(a.progress, b.progress) << what;
 }
 
-TEST(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
+TEST_P(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
   for (const RenderShape& s : renderShapes) {
-    const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, 0);
-    EXPECT_EQ(scalar.result, noErr);
-    for (LineKernel k : AvailableKernels())
-      ExpectSameOutcome(RenderUnder(k, s, 0), scalar, std::string(LineKernelName(k)) + " " +
-                                                          std::to_string(s.w) + "x" + std::to_string(s.h));
+    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, 0);
+    EXPECT_EQ(scalar.status, RenderDone);
+    ExpectSameOutcome(RenderUnder(Kernel(), s, 0), scalar,
+                      std::to_string(s.w) + "x" + std::to_string(s.h));
   }
-  EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
-TEST(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
+TEST_P(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
   // Rows above 400 so that the row pass polls three times per plane.
   const RenderShape s{13, 401, 4, plugInModeRGBColor};
-  const int polls = RenderUnder(LineKernel::Scalar, s, 0).abortCalls;
+  const int polls = RenderUnder(ScalarLineKernel(), s, 0).abortCalls;
   ASSERT_GT(polls, 10);
   for (int call = 1; call <= polls; ++call) {
-    const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, call);
-    EXPECT_EQ(scalar.result, userCanceledErr);
-    for (LineKernel k : AvailableKernels())
-      ExpectSameOutcome(RenderUnder(k, s, call), scalar,
-                        std::string(LineKernelName(k)) + " stop at call " + std::to_string(call));
+    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, call);
+    EXPECT_EQ(scalar.status, RenderStopped);
+    ExpectSameOutcome(RenderUnder(Kernel(), s, call), scalar,
+                      "stop at call " + std::to_string(call));
   }
-  EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
 // The last colour plane's column pass polls at several columns, so that a
@@ -199,36 +192,24 @@ const RenderShape brightnessShapes[] = {
     {1, 430, 1, plugInModeGrayScale},
 };
 
-TEST(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps) {
+TEST_P(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps) {
   for (const RenderShape& s : brightnessShapes) {
     const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
-    const RenderOutcome unchanged = RenderUnder(LineKernel::Scalar, s, 0, {1, 0, 1});
-    ASSERT_TRUE(RenderUnder(LineKernel::Scalar, s, 0, {1, 1, 3}).out != unchanged.out) << shape;
+    const RenderOutcome unchanged = RenderUnder(ScalarLineKernel(), s, 0, {1, 0, 1});
+    ASSERT_TRUE(RenderUnder(ScalarLineKernel(), s, 0, {1, 1, 3}).out != unchanged.out) << shape;
     for (int call = 1; call <= unchanged.abortCalls; ++call) {
       const Brightness change{1, call, 3};
-      const RenderOutcome scalar = RenderUnder(LineKernel::Scalar, s, 0, change);
-      EXPECT_EQ(scalar.result, noErr);
-      for (LineKernel k : AvailableKernels())
-        ExpectSameOutcome(RenderUnder(k, s, 0, change), scalar,
-                          std::string(LineKernelName(k)) + " " + shape + " change at call " +
-                              std::to_string(call));
+      const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, 0, change);
+      EXPECT_EQ(scalar.status, RenderDone);
+      ExpectSameOutcome(RenderUnder(Kernel(), s, 0, change), scalar,
+                        shape + " change at call " + std::to_string(call));
     }
   }
-  EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
-TEST(KernelAgreement, VectorPassesNeedNoTransposition) {
-  // One float plane for all colour planes, the imaginary plane, the samples
-  // of all colour planes, and per transformed plane: two chirp plans of five
-  // blocks and their lane plans.
-  for (LineKernel k : AvailableKernels()) {
-    if (k == LineKernel::Scalar) continue;
-    KernelScope scope(k);
-    FakeHost host(5, 3, 4, plugInModeRGBColor);
-    FailEngineAllocation(0);
-    host.Render();
-    EXPECT_EQ(EngineAllocationsRequested(), 1 + 1 + 1 + 3 * 12) << LineKernelName(k);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(VectorKernels, KernelAgreement, testing::ValuesIn(VectorKernels()),
+                         KernelName);
+// A build without vector kernels has nothing to compare.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelAgreement);
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The choice of the line kernel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "KernelSweep.h"
 
 namespace {
+
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
 
 bool Is64BitX86() {
 #if defined(__x86_64__)
@@ -14,37 +18,42 @@ bool Is64BitX86() {
 }
 
 TEST(LineKernelChoice, WithoutAvx2TheProcessorGetsSse2) {
-  EXPECT_EQ(ChooseLineKernel(false), LineKernel::Sse2);
+  EXPECT_EQ(ChooseLineKernel(false).id, LineKernelId::Sse2);
 }
 
 TEST(LineKernelChoice, Avx2OnlyInThe64BitBuild) {
-  EXPECT_EQ(ChooseLineKernel(true), Is64BitX86() ? LineKernel::Avx2 : LineKernel::Sse2);
+  EXPECT_EQ(ChooseLineKernel(true).id, Is64BitX86() ? LineKernelId::Avx2 : LineKernelId::Sse2);
 }
 
-TEST(LineKernelChoice, TheDefaultFollowsTheProcessor) {
-  EXPECT_EQ(ActiveLineKernel(), ChooseLineKernel(ProcessorHasAvx2()));
-}
-
-TEST(LineKernelChoice, AnUnavailableKernelIsRefusedAndNothingChanges) {
-  const LineKernel before = ActiveLineKernel();
-  EXPECT_EQ(SelectLineKernel(LineKernel::Avx2), ProcessorHasAvx2() && Is64BitX86());
-  if (!ProcessorHasAvx2()) {
-    EXPECT_EQ(ActiveLineKernel(), before);
+TEST(LineKernelChoice, AVectorKernelIsOfferedOnlyWhereItRuns) {
+  const LineKernel* sse2 = VectorLineKernel(LineKernelId::Sse2);
+  ASSERT_NE(sse2, nullptr);
+  EXPECT_EQ(sse2->lanes, 4);
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Scalar), nullptr) << "the scalar steps live apart";
+  const LineKernel* avx2 = VectorLineKernel(LineKernelId::Avx2);
+  EXPECT_EQ(avx2 != nullptr, Is64BitX86() && ProcessorHasAvx2());
+  if (avx2 != nullptr) {
+    EXPECT_EQ(avx2->lanes, 8);
   }
-  ASSERT_TRUE(SelectLineKernel(LineKernel::Scalar));
-  EXPECT_EQ(ActiveLineKernel(), LineKernel::Scalar);
-  ASSERT_TRUE(SelectLineKernel(LineKernel::Sse2));
-  EXPECT_EQ(ActiveLineKernel(), LineKernel::Sse2);
-  SelectLineKernel(before);
+  EXPECT_EQ(ScalarLineKernel().transformGroup, nullptr);
+  EXPECT_EQ(ScalarLineKernel().lanes, 1);
 }
 
-TEST(LineKernelChoice, The32BitBuildNeverHasAvx2) {
-  if (!Is64BitX86()) {
-    EXPECT_FALSE(LineKernelAvailable(LineKernel::Avx2));
-  }
-  EXPECT_TRUE(LineKernelAvailable(LineKernel::Sse2));
-  EXPECT_EQ(LanesOf(LineKernel::Sse2), 4);
-  EXPECT_EQ(LanesOf(LineKernel::Avx2), 8);
+TEST(LineKernelChoice, EveryKernelHasItsOwnName) {
+  std::string names;
+  for (const LineKernel* kernel : AvailableKernels()) names += std::string(kernel->name) + " ";
+  EXPECT_EQ(names, Is64BitX86() && ProcessorHasAvx2() ? "scalar SSE2 AVX2 " : "scalar SSE2 ");
 }
+
+#else
+
+TEST(LineKernelChoice, WithoutVectorKernelsEveryProcessorGetsTheScalarSteps) {
+  EXPECT_EQ(&ChooseLineKernel(true), &ScalarLineKernel());
+  EXPECT_EQ(&ChooseLineKernel(false), &ScalarLineKernel());
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Sse2), nullptr);
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Avx2), nullptr);
+}
+
+#endif
 
 }  // namespace

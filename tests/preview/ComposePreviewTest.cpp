@@ -47,7 +47,7 @@ TEST_P(ProxySamplingTest, PlacesAndSamplesTheImage) {
   std::memset(host.instance.proxyPixels, 0xEE, 4 * 100 * 100);
   std::memset(host.instance.proxyMask, 0xEE, 100 * 100);
 
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
 
   EXPECT_EQ(host.resultWord, noErr);
   int wrong = 0;
@@ -100,7 +100,7 @@ TEST(ComposePreview, DoublingShowsEverySourcePixelTwiceFirstAndLastIncluded) {
     for (int c = 0; c < 50; ++c) host.in.Set(r, c, 0, c + 1);
   ASSERT_EQ(host.Stage(), noErr);
   host.SetView(0, 25, 25);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   for (int x = 0; x < 100; ++x) EXPECT_EQ(host.Pixel(37, x, 0), x / 2 + 1) << "column " << x;
 }
 
@@ -118,7 +118,7 @@ TEST(ComposePreview, SixteenBitSamplesAreReducedToTheByteRange) {
   host.SetImage(1, n, 1, plugInModeGray16);
   for (int c = 0; c < n; ++c) host.in.Set(0, c, 0, cases[c].sample);
   ASSERT_EQ(host.Stage(), noErr);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   const int offX = (100 - n) / 2;
   for (int c = 0; c < n; ++c)
     EXPECT_EQ(host.Pixel(49, offX + c, 0), cases[c].byte) << "sample " << cases[c].sample;
@@ -132,7 +132,7 @@ TEST(ComposePreview, HostMaskBytesReachTheProxyMask) {
     for (int c = 0; c < 3; ++c) host.mask[size_t(r) * host.maskRowBytes + c] = 255 - (r * 3 + c);
   host.in.Fill(90);
   ASSERT_EQ(host.Stage(), noErr);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 3; ++c) {
       EXPECT_EQ(host.Mask(49 + r, 48 + c), 255 - (r * 3 + c));
@@ -147,13 +147,13 @@ TEST(ComposePreview, RepeatedCompositionsGiveTheSameProxy) {
   EncodePositions(&host.in);
   ASSERT_EQ(host.Stage(), noErr);
   host.SetView(2, 60, 65);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   const std::vector<unsigned char> first(host.instance.proxyPixels,
                                          host.instance.proxyPixels + 3 * 100 * 100);
   host.SetView(-3, 0, 0);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   host.SetView(2, 60, 65);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   EXPECT_EQ(std::vector<unsigned char>(host.instance.proxyPixels,
                                        host.instance.proxyPixels + 3 * 100 * 100),
             first)

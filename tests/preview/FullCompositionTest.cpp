@@ -22,10 +22,9 @@ TEST_F(FullComposition, RendersOnlyTheVisiblePartOfTheFilterArea) {
   Stage(plugInModeGrayScale);
   host.in.Fill(128);
   host.out.Fill(9);
-  ComposePreview(&host.instance, 1);
+  ComposePreview(&host.instance, 1, &host.renderer);
 
   EXPECT_EQ(host.resultWord, noErr);
-  ExpectRect(host.instance.workRect, {0, 100, 4, 200});
   // A constant area's spectrum is its mean at the centre, 20 x 50 x 128 clamped.
   EXPECT_EQ(host.out.Get(2, 150, 0), 255u);
   EXPECT_EQ(host.out.Get(2, 151, 0), 0u);
@@ -43,7 +42,7 @@ TEST_F(FullComposition, InterruptedRenderShowsThePlainImage) {
     for (int c = 0; c < 300; ++c) host.in.Set(r, c, 0, (r * 300 + c) % 251);
   host.out.Fill(9);
   host.abortAnswer = true;
-  ComposePreview(&host.instance, 1);
+  ComposePreview(&host.instance, 1, &host.renderer);
 
   EXPECT_EQ(host.resultWord, userCanceledErr);
   EXPECT_GT(host.abortCalls, 0);
@@ -61,7 +60,7 @@ TEST_F(FullComposition, KeepsTheGeometryItStartedWith) {
     h->instance.zoomLevel = 3;
     h->instance.centreColumn = 20;
   };
-  ComposePreview(&host.instance, 1);
+  ComposePreview(&host.instance, 1, &host.renderer);
 
   ASSERT_EQ(host.resultWord, noErr);
   ASSERT_GT(host.abortCalls, 0);
@@ -74,10 +73,9 @@ TEST_F(FullComposition, ViewOutsideTheFilterAreaShowsTheOutputAsDelivered) {
   host.record.filterRect = {0, 0, 4, 100};
   host.in.Fill(128);
   host.out.Fill(61);
-  ComposePreview(&host.instance, 1);
+  ComposePreview(&host.instance, 1, &host.renderer);
 
   EXPECT_EQ(host.resultWord, noErr);
-  ExpectRect(host.instance.workRect, {0, 0, 4, 0});
   EXPECT_EQ(host.abortCalls, 0) << "an empty area is not rendered";
   EXPECT_EQ(host.Pixel(50, 50, 0), 61);
 }
@@ -108,7 +106,7 @@ TEST_P(MaskBlendTest, BlendsInsideAndOutputByTheMask) {
   host.SetMask(c.mask);
   ASSERT_EQ(host.Stage(), noErr);
   host.SetView(1, 2, 150);
-  ComposePreview(&host.instance, 1);
+  ComposePreview(&host.instance, 1, &host.renderer);
   ASSERT_EQ(host.resultWord, noErr);
   EXPECT_EQ(host.Pixel(49, 30, 0), c.byte);
   EXPECT_EQ(host.Mask(49, 30), c.proxyMask);

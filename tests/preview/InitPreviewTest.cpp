@@ -77,7 +77,7 @@ TEST_F(TransparencyCopy, KeepsTheLastSampleOfEachPixelAsAByte) {
 
 TEST_F(TransparencyCopy, ProxyPixelsCarryTheCopiedTransparency) {
   ASSERT_EQ(host.Stage(), noErr);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   ASSERT_EQ(host.ProxyBytesPerPixel(), 4);
   static const unsigned char expected[6] = {255, 128, 0, 1, 0, 255};
   for (int r = 0; r < 2; ++r)
@@ -107,7 +107,7 @@ TEST_F(TransparencyCopy, FailedFirstRequestSkipsTheCopy) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(host.instance.transparencyCopy[i], 0) << i;
   EXPECT_EQ(host.record.planes, 3);
   EXPECT_EQ(host.record.inHiPlane, 2);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   EXPECT_EQ(host.Pixel(49, 48, 0), 20) << "the colours were delivered by the second request";
 }
 

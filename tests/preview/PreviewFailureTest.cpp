@@ -40,14 +40,12 @@ TEST_P(MissingPreviewBufferTest, CompositionDoesNothingAndReportsMemFull) {
   *missing = nullptr;
   if (host.instance.proxyPixels) std::memset(host.instance.proxyPixels, 0x5A, 4 * 100 * 100);
   if (host.instance.proxyMask) std::memset(host.instance.proxyMask, 0x5A, 100 * 100);
-  host.instance.workRect = {1, 2, 3, 4};
   const std::vector<unsigned char> outBefore = host.out.bytes;
 
-  ComposePreview(&host.instance, c.full);
+  ComposePreview(&host.instance, c.full, &host.renderer);
 
   EXPECT_EQ(host.resultWord, memFullErr);
   EXPECT_EQ(host.abortCalls, 0) << "no render without somewhere to show it";
-  EXPECT_EQ(host.instance.workRect.right, 4);
   EXPECT_EQ(host.out.bytes, outBefore);
   if (host.instance.proxyPixels) {
     EXPECT_EQ(host.instance.proxyPixels[0], 0x5A);
@@ -97,7 +95,7 @@ TEST_P(UndeliveredImage, CompositionLeavesTheProxyBlackWithoutReadingTheHost) {
   EXPECT_EQ(host.Stage(), -30);
   std::memset(host.instance.proxyPixels, 0x5A, 2 * 100 * 100);
   std::memset(host.instance.proxyMask, 0x5A, 100 * 100);
-  ComposePreview(&host.instance, GetParam());
+  ComposePreview(&host.instance, GetParam(), &host.renderer);
   ExpectBlackProxy(host);
   EXPECT_EQ(host.abortCalls, 0) << "no render of undelivered buffers";
   EXPECT_EQ(stale.Get(10, 10, 0), 200u);
@@ -108,7 +106,7 @@ TEST_P(UndeliveredImage, LaterSuccessfulDeliveryComposesAgain) {
   host.advanceResults = {noErr};
   host.in.Fill(33);
   EXPECT_EQ(host.Stage(), noErr);
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   EXPECT_EQ(host.Pixel(50, 50, 0), 33);
   EXPECT_EQ(host.Mask(50, 50), 1);
 }
@@ -122,7 +120,7 @@ TEST(UndeliveredMask, CompositionWithAMaskNobodyDeliveredStaysBlack) {
   host.record.haveMask = 1;
   ASSERT_EQ(host.Stage(), noErr);
   host.record.maskData = nullptr;
-  ComposePreview(&host.instance, 0);
+  ComposePreview(&host.instance, 0, &host.renderer);
   ExpectBlackProxy(host);
 }
 

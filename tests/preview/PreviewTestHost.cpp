@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/ImageMode.h"
 #include "preview/PreviewComposition.h"
 
 PreviewTestHost* PreviewTestHost::current = nullptr;
@@ -61,11 +62,12 @@ PreviewTestHost::PreviewTestHost() {
 
 PreviewTestHost::~PreviewTestHost() {
   FreePreviewBuffers(&instance);
+  ReleasePreviewRenderer(&renderer);
   current = nullptr;
 }
 
 void PreviewTestHost::SetImage(int rows, int columns, int planes, int16 imageMode) {
-  const int b = imageMode == plugInModeGray16 || imageMode == plugInModeRGB48 ? 2 : 1;
+  const int b = BytesPerSample(imageMode);
   record.imageMode = imageMode;
   record.imageSize = {int16(rows), int16(columns)};
   record.planes = int16(planes);

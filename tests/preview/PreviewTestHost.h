@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
+#include "preview/PreviewComposition.h"
 
 // Compares edge by edge, so that a failure names the edge.
 void ExpectRect(const Rect& actual, const Rect& expected);
@@ -48,6 +49,7 @@ class PreviewTestHost {
  public:
   FilterRecord record{};
   InstanceData instance{};
+  PreviewRenderer renderer{};
   int16 resultWord = 0;
   Parameters parameters{DefaultBrightness};
   char* parameterMaster = reinterpret_cast<char*>(&parameters);

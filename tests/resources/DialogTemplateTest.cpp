@@ -7,6 +7,9 @@
 
 #include <commctrl.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 constexpr std::uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82;
@@ -39,7 +42,29 @@ const ExpectedItem kAboutItems[] = {
     {1001, kStatic, u"", 7, 7, 148, 86, 0x50020001, 0x10},
 };
 
-class DialogTemplateTest : public ::testing::Test {
+// The template's own fields; the rest are the same in both: no extended
+// style, position 0, 0, no menu, no class, a 9 point font.
+struct ExpectedTemplate {
+  const char* name;
+  WORD id;
+  bool extended;  // an extended template also carries the font's weight, italic and charset
+  std::uint32_t style;
+  std::int16_t width, height;
+  const char16_t* caption;
+  const ExpectedItem* items;
+  std::size_t itemCount;
+};
+
+void PrintTo(const ExpectedTemplate& t, std::ostream* os) { *os << t.name; }
+
+const ExpectedTemplate kTemplates[] = {
+    // A popup with a modal frame, no caption and no system menu.
+    {"AboutBox", 101, true, 0x800000C0, 162, 100, u"", kAboutItems, 1},
+    // The filter dialog's ten controls in tab order.
+    {"FilterDialog", 102, false, 0x80C800C0, 143, 155, u"ﾀﾞｲｱﾛｸﾞ", kFilterItems, 10},
+};
+
+class DialogTemplateTest : public ::testing::TestWithParam<ExpectedTemplate> {
  protected:
   DialogTemplate Load(WORD id) {
     std::vector<std::uint8_t> bytes = module_.Bytes(5 /* RT_DIALOG */, id);
@@ -53,10 +78,9 @@ class DialogTemplateTest : public ::testing::Test {
   ResourceModule module_{ModuleUnderTest()};
 };
 
-template <std::size_t N>
-void ExpectItems(const DialogTemplate& dialog, const ExpectedItem (&expected)[N]) {
-  ASSERT_EQ(dialog.items.size(), N);
-  for (std::size_t i = 0; i < N; ++i) {
+void ExpectItems(const DialogTemplate& dialog, const ExpectedItem* expected, std::size_t count) {
+  ASSERT_EQ(dialog.items.size(), count);
+  for (std::size_t i = 0; i < count; ++i) {
     const DialogItem& item = dialog.items[i];
     const ExpectedItem& want = expected[i];
     SCOPED_TRACE(testing::Message() << "control #" << i + 1 << ", id " << want.id);
@@ -75,46 +99,30 @@ void ExpectItems(const DialogTemplate& dialog, const ExpectedItem (&expected)[N]
   }
 }
 
-TEST_F(DialogTemplateTest, AboutBoxIsExtendedPopupWithoutCaption) {
-  DialogTemplate about = Load(101);
-  EXPECT_TRUE(about.extended);
-  EXPECT_EQ(about.style, 0x800000C0u);
-  EXPECT_EQ(about.extendedStyle, 0u);
-  EXPECT_EQ(about.helpId, 0u);
-  EXPECT_EQ(about.x, 0);
-  EXPECT_EQ(about.y, 0);
-  EXPECT_EQ(about.width, 162);
-  EXPECT_EQ(about.height, 100);
-  EXPECT_EQ(about.menu, u"");
-  EXPECT_EQ(about.menuOrdinal, 0u);
-  EXPECT_EQ(about.windowClass, u"");
-  EXPECT_EQ(about.windowClassOrdinal, 0u);
-  EXPECT_EQ(about.caption, u"");
-  EXPECT_EQ(about.pointSize, 9u);
-  EXPECT_EQ(about.weight, 0u);
-  EXPECT_EQ(about.italic, 0u);
-  EXPECT_EQ(about.charset, 1u);
-  EXPECT_EQ(about.typeface, kFont);
-  ExpectItems(about, kAboutItems);
-}
-
-TEST_F(DialogTemplateTest, FilterDialogIsClassicWithTenControlsInTabOrder) {
-  DialogTemplate filter = Load(102);
-  EXPECT_FALSE(filter.extended);
-  EXPECT_EQ(filter.style, 0x80C800C0u);
-  EXPECT_EQ(filter.extendedStyle, 0u);
-  EXPECT_EQ(filter.x, 0);
-  EXPECT_EQ(filter.y, 0);
-  EXPECT_EQ(filter.width, 143);
-  EXPECT_EQ(filter.height, 155);
-  EXPECT_EQ(filter.menu, u"");
-  EXPECT_EQ(filter.menuOrdinal, 0u);
-  EXPECT_EQ(filter.windowClass, u"");
-  EXPECT_EQ(filter.windowClassOrdinal, 0u);
-  EXPECT_EQ(filter.caption, u"ﾀﾞｲｱﾛｸﾞ");
-  EXPECT_EQ(filter.pointSize, 9u);
-  EXPECT_EQ(filter.typeface, kFont);
-  ExpectItems(filter, kFilterItems);
+TEST_P(DialogTemplateTest, HoldsTheStylesSizesAndControlsTheDialogCodeExpects) {
+  const ExpectedTemplate& want = GetParam();
+  DialogTemplate dialog = Load(want.id);
+  EXPECT_EQ(dialog.extended, want.extended);
+  EXPECT_EQ(dialog.style, want.style);
+  EXPECT_EQ(dialog.extendedStyle, 0u);
+  EXPECT_EQ(dialog.x, 0);
+  EXPECT_EQ(dialog.y, 0);
+  EXPECT_EQ(dialog.width, want.width);
+  EXPECT_EQ(dialog.height, want.height);
+  EXPECT_EQ(dialog.menu, u"");
+  EXPECT_EQ(dialog.menuOrdinal, 0u);
+  EXPECT_EQ(dialog.windowClass, u"");
+  EXPECT_EQ(dialog.windowClassOrdinal, 0u);
+  EXPECT_EQ(dialog.caption, want.caption);
+  EXPECT_EQ(dialog.pointSize, 9u);
+  EXPECT_EQ(dialog.typeface, kFont);
+  if (want.extended) {
+    EXPECT_EQ(dialog.helpId, 0u);
+    EXPECT_EQ(dialog.weight, 0u);
+    EXPECT_EQ(dialog.italic, 0u);
+    EXPECT_EQ(dialog.charset, 1u);
+  }
+  ExpectItems(dialog, want.items, want.itemCount);
 }
 
 INT_PTR CALLBACK KeepDefaults(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -125,23 +133,19 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-// The dialog manager itself accepts both templates and makes every control
-// of the class the dialog code expects.
-TEST(DialogCreationTest, DialogManagerBuildsBothTemplates) {
+// The dialog manager itself accepts the template and makes every control of
+// the class the dialog code expects.
+TEST_P(DialogTemplateTest, TheDialogManagerBuildsItWithTheControlsClasses) {
+  const ExpectedTemplate& want = GetParam();
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_BAR_CLASSES};
   ASSERT_TRUE(InitCommonControlsEx(&classes));
   HMODULE module = LoadLibraryA(ModuleUnderTest());
   ASSERT_NE(module, nullptr);
-
-  HWND about = CreateDialogParamW(module, MAKEINTRESOURCEW(101), nullptr, KeepDefaults, 0);
-  ASSERT_NE(about, nullptr);
-  EXPECT_EQ(ClassOf(GetDlgItem(about, 1001)), L"Static");
-  DestroyWindow(about);
-
-  HWND filter = CreateDialogParamW(module, MAKEINTRESOURCEW(102), nullptr, KeepDefaults, 0);
-  ASSERT_NE(filter, nullptr);
-  for (const ExpectedItem& item : kFilterItems) {
-    HWND control = GetDlgItem(filter, item.id);
+  HWND dialog = CreateDialogParamW(module, MAKEINTRESOURCEW(want.id), nullptr, KeepDefaults, 0);
+  ASSERT_NE(dialog, nullptr);
+  for (std::size_t i = 0; i < want.itemCount; ++i) {
+    const ExpectedItem& item = want.items[i];
+    HWND control = GetDlgItem(dialog, item.id);
     ASSERT_NE(control, nullptr) << item.id;
     const wchar_t* expected = item.classOrdinal == kButton   ? L"Button"
                               : item.classOrdinal == kEdit   ? L"Edit"
@@ -150,10 +154,15 @@ TEST(DialogCreationTest, DialogManagerBuildsBothTemplates) {
     EXPECT_EQ(ClassOf(control), expected) << item.id;
   }
   wchar_t caption[16] = {};
-  GetWindowTextW(filter, caption, 16);
-  EXPECT_STREQ(caption, L"ﾀﾞｲｱﾛｸﾞ");
-  DestroyWindow(filter);
+  GetWindowTextW(dialog, caption, 16);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(caption)), want.caption);
+  DestroyWindow(dialog);
   FreeLibrary(module);
 }
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest, testing::ValuesIn(kTemplates),
+                         [](const testing::TestParamInfo<ExpectedTemplate>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

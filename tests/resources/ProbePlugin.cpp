@@ -2,7 +2,7 @@
 // the property lists beside it, it shows what filterhost makes of them.
 #include <cstdint>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 extern "C" __declspec(dllexport) void PSAPI PROBE_ENTRY(int16 selector, void* record, intptr_t* data,
                                                         int16* result) {

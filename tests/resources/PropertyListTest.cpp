@@ -5,7 +5,7 @@
 #include "ByteString.h"
 #include "ExpectedResources.h"
 #include "ResourceModule.h"
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 namespace {
 

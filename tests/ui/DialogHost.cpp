@@ -69,14 +69,20 @@ void LoadPlugin() {
   // The plug-in uses the trackbar class without registering it.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  plugin = LoadLibraryA("Spectravelle.8bf");
+  // The plug-in's own sources with a window on the dialog's state: the
+  // shipped plug-in has none.
+  plugin = LoadLibraryA("SpectravelleProbe.8bf");
   if (plugin == nullptr) {
-    std::fprintf(stderr, "cannot load Spectravelle.8bf (%lu)\n", GetLastError());
+    std::fprintf(stderr, "cannot load SpectravelleProbe.8bf (%lu)\n", GetLastError());
     std::exit(8);
   }
   pluginMain = reinterpret_cast<PluginEntry>(reinterpret_cast<void*>(GetProcAddress(plugin, "PluginMain")));
   stateProbe = reinterpret_cast<StateProbe>(
       reinterpret_cast<void*>(GetProcAddress(plugin, "SpectravellePreviewStateForTests")));
+  if (pluginMain == nullptr || stateProbe == nullptr) {
+    std::fprintf(stderr, "SpectravelleProbe.8bf lacks PluginMain or the state probe\n");
+    std::exit(8);
+  }
   WNDCLASSA ownerClass{};
   ownerClass.lpfnWndProc = OwnerProc;
   ownerClass.hInstance = GetModuleHandleA(nullptr);
@@ -123,7 +129,7 @@ DialogHost::DialogHost(int imageWidth, int imageHeight) : width(imageWidth), hei
 
 DialogHost::~DialogHost() { current = nullptr; }
 
-int DialogHost::PreviewState() { return stateProbe != nullptr ? stateProbe() : -1; }
+int DialogHost::PreviewState() { return stateProbe(); }
 
 void DialogHost::Call(int16 selector, void* selectorRecord) {
   pluginMain(selector, selectorRecord, &data, &result);

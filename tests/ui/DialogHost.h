@@ -1,5 +1,6 @@
 // A host of the plug-in API for tests that drive the real dialogs of the
-// real DLL: it loads Spectravelle.8bf, calls PluginMain through a whole
+// real DLL: it loads SpectravelleProbe.8bf (the plug-in's sources with a
+// window on the preview state), calls PluginMain through a whole
 // filter run with an image of its own, and, whenever the dialog's modal loop
 // falls idle, runs the next step of a script that acts as the user would, by
 // posting the input messages a mouse or a keyboard causes.
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/InstanceData.h"
+#include "api/InstanceData.h"
 
 // One message that reached the dialog and what happened while it ran.
 struct DialogEvent {

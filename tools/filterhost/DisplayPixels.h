@@ -2,7 +2,7 @@
 // into a device context, as editors draw a filter dialog's preview.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // Draws srcRect of source with its top left at (dstRow, dstCol) of the HDC in
 // platformContext. Gray and RGB maps; a mask blends the image over a

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Image.h"
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 struct HostSettings {
   Rect filterRect{0, 0, 0, 0};  // empty: the whole image

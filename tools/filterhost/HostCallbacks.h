@@ -2,7 +2,7 @@
 // progress shows as a bar on the terminal.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // Routes Ctrl+C to the abort poll instead of ending the process.
 void InstallInterruptHandler();

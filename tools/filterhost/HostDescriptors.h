@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 struct DescriptorItem {
   DescriptorKeyID key;

@@ -2,7 +2,7 @@
 // no "OTOF", so a plug-in that took them for its own would show it.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // The suite of version 1 with all 8 procedures.
 HandleProcs* HostHandleProcs();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 struct Options {
   std::string plugin, input, output;

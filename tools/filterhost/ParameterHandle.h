@@ -5,7 +5,7 @@
 // locked GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT) memory.
 #pragma once
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // True for a handle of the two-level format: its master record is a global
 // block of at least 8 bytes whose second word is "OTOF".

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 typedef void(PSAPI* PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
 

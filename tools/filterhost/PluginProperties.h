@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/PluginApi.h"
+#include "api/PluginApi.h"
 
 // The four characters of a code, '?' for any that is not printable.
 std::string OsTypeText(std::uint32_t code);

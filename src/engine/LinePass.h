@@ -1,0 +1,39 @@
+// A pass of the line transform over many lines of a plane pair with a vector
+// kernel: lines anywhere in the planes, grouped by the kernel's lanes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/LineKernel.h"
+
+// Fills lines first .. first + count - 1 of a row pass just before they are
+// transformed.
+struct LineSource {
+  void (*read)(const void* context, int32_t first, int32_t count);
+  const void* context;
+};
+
+// Takes each strip of neighbouring lines of a pass over columns once it is
+// transformed, while it is still in the cache; the strip is not copied back,
+// so the planes keep what the row pass left in them: lines first
+// .. first + count - 1, element r of line first + c at re[r x stride + c]
+// and im[r x stride + c]. Not called for lines of one element, which have
+// no transform and no strip.
+struct StripSink {
+  void (*take)(void* context, int32_t first, int32_t count, const float* re, const float* im,
+               ptrdiff_t stride);
+  void* context;
+};
+
+// `lines` lines of `length` samples: line i starts at i x lineStride, its
+// element j lies j x elementStride further. Polls the hooks' stop at lines
+// 0, 200, 400, ... (null hooks: never). With imaginaryZero, the lines'
+// imaginary parts are taken as zero, not read. A source, for a pass over
+// rows, fills each group of lines after its poll; a sink, for a pass over
+// columns, takes each strip. A length of 1 is the identity.
+RenderStatus TransformLinePass(const LineKernel& kernel, const RenderHooks* hooks, int centre,
+                               int inverse, int32_t length, int32_t lines, float* re, float* im,
+                               ptrdiff_t lineStride, ptrdiff_t elementStride,
+                               bool imaginaryZero = false, const LineSource* source = nullptr,
+                               const StripSink* sink = nullptr);

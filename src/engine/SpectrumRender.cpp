@@ -1,0 +1,19 @@
+#include "engine/SpectrumRender.h"
+
+RenderStatus FinishColourPlane(const SampleLayout& layout, const RenderHooks& hooks, int p) {
+  if (StopRequested(&hooks)) return RenderStopped;
+  if (hooks.progress != nullptr) hooks.progress(hooks.context, p + 1, layout.planes);
+  return RenderDone;
+}
+
+RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
+                                     const RenderHooks& hooks, RenderWorkspace* workspace) {
+  if (layout.width <= 0 || layout.height <= 0 || layout.planes <= 0) return RenderDone;
+  if (layout.inData == nullptr || layout.outData == nullptr) return RenderRefused;
+  SampleLayout checked = layout;
+  // At most eight planes have float buffers, and never more than there are.
+  if (checked.colourPlanes > checked.planes) checked.colourPlanes = checked.planes;
+  if (checked.colourPlanes > MaxPlaneBuffers) checked.colourPlanes = MaxPlaneBuffers;
+  if (checked.colourPlanes < 0) checked.colourPlanes = 0;
+  return kernel.render(kernel, checked, hooks, workspace);
+}

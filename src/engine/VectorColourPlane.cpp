@@ -1,0 +1,114 @@
+#include "engine/VectorColourPlane.h"
+
+#include "engine/VectorSampleSteps.h"
+
+RenderStatus VectorSpectrum(const LineKernel& kernel, const RenderHooks* hooks, int32_t w,
+                            int32_t h, float* plane, float* imaginary, const LineSource* source,
+                            const StripSink* sink) {
+  // Rows of one sample have no pass that would write them.
+  if (w < 2)
+    for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
+  const RenderStatus status =
+      TransformLinePass(kernel, hooks, 1, 0, w, h, plane, imaginary, w, 1, true, source);
+  if (status != RenderDone) return status;
+  return TransformLinePass(kernel, hooks, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr, sink);
+}
+
+namespace {
+
+struct PlaneRows {
+  const SampleLayout* layout;
+  int plane;
+  float* buffer;
+  unsigned char* samples;
+};
+
+// A byte written at most a page apart, and at the end, reaches every page
+// of the range; the bytes are overwritten later.
+void TouchPages(unsigned char* begin, size_t bytes) {
+  constexpr size_t Page = 4096;
+  for (size_t at = 0; at < bytes; at += Page) begin[at] = 0;
+  if (bytes > 0) begin[bytes - 1] = 0;
+}
+
+// The rows of the plane's samples are touched here first: the first strip
+// of its column pass reaches every row, and would take every page fault of
+// them in one stretch.
+void ReadRows(const void* context, int32_t first, int32_t count) {
+  const PlaneRows* rows = static_cast<const PlaneRows*>(context);
+  const SampleLayout& layout = *rows->layout;
+  ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
+  const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
+  TouchPages(rows->samples + size_t(first) * rowBytes, size_t(count) * rowBytes);
+}
+
+// A plane's samples, made from each strip of its column pass with the
+// brightness of that moment. A poll between two strips may change the
+// brightness, and the plane's samples must all have the one that holds when
+// its column pass ends. With `fixed`, every strip takes `brightness`.
+struct StripSamples {
+  const LineKernel* kernel;
+  const RenderHooks* hooks;
+  const SampleLayout* layout;
+  unsigned char* samples;
+  int brightness;
+  bool fixed;
+  bool taken;
+  bool mixed;
+};
+
+void TakeStrip(void* context, int32_t first, int32_t count, const float* re, const float* im,
+               ptrdiff_t stride) {
+  StripSamples* strips = static_cast<StripSamples*>(context);
+  const SampleLayout& layout = *strips->layout;
+  const int brightness = strips->fixed ? strips->brightness : BrightnessNow(*strips->hooks);
+  if (strips->taken && brightness != strips->brightness) strips->mixed = true;
+  strips->brightness = brightness;
+  strips->taken = true;
+  const int bytes = layout.bytesPerSample;
+  StoreStripSamplesSse2(re, im, stride, layout.height, count, brightness, bytes,
+                        strips->samples + ptrdiff_t(first) * bytes,
+                        ptrdiff_t(layout.width) * bytes);
+}
+
+// Strips that all had the final brightness are the plane's samples. A column
+// pass without a transform (one row) took no strips, and its floats are the
+// row pass's. Otherwise the poll that changed the brightness came after some
+// strips: the planes still hold what the row pass left, so the column pass
+// runs again, without polls (nothing may change the brightness now, and the
+// polls stay where they were), every strip with the final brightness.
+RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float* imaginary,
+                                int brightness) {
+  if (strips.taken && !strips.mixed && strips.brightness == brightness) return RenderDone;
+  const SampleLayout& layout = *strips.layout;
+  const int32_t w = layout.width;
+  const int32_t h = layout.height;
+  if (!strips.taken) {
+    StoreStripSamplesSse2(plane, imaginary, w, h, w, brightness, layout.bytesPerSample,
+                          strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
+    return RenderDone;
+  }
+  StripSamples again{strips.kernel, strips.hooks, &layout, strips.samples, brightness, true, false,
+                     false};
+  const StripSink sink{&TakeStrip, &again};
+  return TransformLinePass(*strips.kernel, nullptr, 1, 0, h, w, plane, imaginary, 1, w, false,
+                           nullptr, &sink);
+}
+
+}  // namespace
+
+RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, const SampleLayout& layout,
+                                           const RenderHooks& hooks, int p, float* plane,
+                                           float* imaginary, unsigned char* samples) {
+  // Each group of rows is read just before its transform: the reading adds
+  // nothing to any stretch between two polls but its share, and the rows are
+  // still in the cache when the transform takes them.
+  const PlaneRows rows{&layout, p, plane, samples};
+  const LineSource source{&ReadRows, &rows};
+  StripSamples strips{&kernel, &hooks, &layout, samples, 0, false, false, false};
+  const StripSink sink{&TakeStrip, &strips};
+  const RenderStatus status =
+      VectorSpectrum(kernel, &hooks, layout.width, layout.height, plane, imaginary, &source, &sink);
+  if (status != RenderDone) return status;
+  return FinishStripSamples(strips, plane, imaginary, BrightnessNow(hooks));
+}

@@ -1,0 +1,13 @@
+// The render of the vector kernels.
+#pragma once
+
+#include "engine/LineKernel.h"
+#include "engine/RenderWorkspace.h"
+
+// Reads each colour plane's rows inside its row pass, so that no long
+// stretch of reading (and of first touches of its pages) comes before a
+// poll, and makes its samples within its column pass. The planes that only
+// pass through are never read, their samples come back unchanged. The
+// floats and samples are those of the scalar steps.
+RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layout,
+                             const RenderHooks& hooks, RenderWorkspace* workspace);

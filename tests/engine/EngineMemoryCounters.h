@@ -1,0 +1,18 @@
+// The test builds' replacement of the engine's heap: the same allocations,
+// counted, and any chosen one made to fail. Linked into test programs in
+// place of EngineMemory.cpp, which the shipped plug-in holds.
+#pragma once
+
+#include <cstddef>
+
+// The allocation numbered failAt (1 = the next one) and only that one fails;
+// 0 turns the injection off. Counting restarts at each call.
+void FailEngineAllocation(int failAt);
+// Allocations asked for since the last FailEngineAllocation call.
+int EngineAllocationsRequested();
+// Blocks obtained and not yet freed, across the whole process.
+int EngineBlocksLive();
+// The most bytes held at once since the last reset (which starts from what
+// is held then).
+void ResetEngineBytesPeak();
+size_t EngineBytesPeak();
