@@ -30,16 +30,15 @@ bool ImageSeeds(const std::string& folder) {
         std::string name = std::to_string(colour) + (alpha ? "a" : "") + "-" + std::to_string(depth);
         Image image = NoiseImage(5, 3, colour, alpha, depth, 7);
         ok &= Save(folder, "png-" + name + ".png", EncodePng(image));
-        if (colour == 3) ok &= Save(folder, "psd-" + name + ".psd", EncodePsd(image, false));
+        ok &= Save(folder, "psd-" + name + ".psd", EncodePsd(image, false));
+        ok &= Save(folder, "psd-rle-" + name + ".psd", EncodePsd(image, true));
         if (depth == 16) continue;
         ok &= Save(folder, "tga-" + name + ".tga", EncodeTga(image, false));
         ok &= Save(folder, "tga-rle-" + name + ".tga", EncodeTga(image, true));
-        if (colour == 3) {
-          ok &= Save(folder, "bmp-" + name + ".bmp", EncodeBmp(image));
-          ok &= Save(folder, "psd-rle-" + name + ".psd", EncodePsd(image, true));
-        }
+        if (colour == 3) ok &= Save(folder, "bmp-" + name + ".bmp", EncodeBmp(image));
       }
   ok &= Save(folder, "jpeg.jpg", EncodeJpeg(PhotoLikeImage(16, 16, 3, 8, 1), 80));
+  ok &= Save(folder, "jpeg-gray.jpg", EncodeGrayJpeg(PhotoLikeImage(16, 16, 1, 8, 1)));
   ok &= Save(folder, "photo.png", EncodePng(PhotoLikeImage(24, 16, 3, 8, 2)));
   return ok;
 }

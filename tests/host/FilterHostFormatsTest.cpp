@@ -19,6 +19,7 @@ struct Input {
 
 Bytes Png(const Image& i) { return EncodePng(i); }
 Bytes Jpeg(const Image& i) { return EncodeJpeg(i, 92); }
+Bytes GrayJpeg(const Image& i) { return EncodeGrayJpeg(i); }
 Bytes Bmp(const Image& i) { return EncodeBmp(i); }
 Bytes Tga(const Image& i) { return EncodeTga(i, false); }
 Bytes TgaRle(const Image& i) { return EncodeTga(i, true); }
@@ -30,7 +31,8 @@ const Input kInputs[] = {
     {"png-rgb8.png", 3, false, 8, Png},          {"png-rgba8.png", 3, true, 8, Png},
     {"png-gray16.png", 1, false, 16, Png},       {"png-gray-alpha16.png", 1, true, 16, Png},
     {"png-rgb16.png", 3, false, 16, Png},        {"png-rgba16.png", 3, true, 16, Png},
-    {"jpeg-rgb.jpg", 3, false, 8, Jpeg},         {"bmp-gray.bmp", 1, false, 8, Bmp},
+    {"jpeg-rgb.jpg", 3, false, 8, Jpeg},         {"jpeg-gray.jpg", 1, false, 8, GrayJpeg},
+    {"bmp-gray.bmp", 1, false, 8, Bmp},
     {"bmp-rgb.bmp", 3, false, 8, Bmp},           {"bmp-rgba.bmp", 3, true, 8, Bmp},
     {"tga-gray.tga", 1, false, 8, Tga},          {"tga-gray-alpha.tga", 1, true, 8, Tga},
     {"tga-rgb.tga", 3, false, 8, Tga},           {"tga-rgba.tga", 3, true, 8, Tga},

@@ -2,6 +2,7 @@
 // that the encoder was given come back, in the layout the file holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "TestImages.h"
@@ -141,6 +142,27 @@ TEST(FilterHostImageRead, JpegGivesItsLayoutAndNearlyItsPixels) {
   long total = 0;
   for (size_t i = 0; i < read.samples.size(); ++i) total += std::abs(read.samples[i] - written.samples[i]);
   EXPECT_LT(double(total) / read.samples.size(), 3.0);
+}
+
+TEST(FilterHostImageRead, GrayJpegComesOutGrayWithTheBlockMeans) {
+  Image written = PhotoLikeImage(21, 13, 1, 8, 4);
+  Bytes file = EncodeGrayJpeg(written);
+  Image read;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(file.data(), file.size(), "gray.jpg", read, error)) << error;
+  ASSERT_EQ(read.colourPlanes, 1);
+  EXPECT_FALSE(read.hasAlpha);
+  ASSERT_EQ(read.width, 21);
+  ASSERT_EQ(read.height, 13);
+  for (int y = 0; y < 13; ++y) {
+    for (int x = 0; x < 21; ++x) {
+      int sum = 0;
+      for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u)
+          sum += written.Row(std::min(y / 8 * 8 + v, 12))[std::min(x / 8 * 8 + u, 20)];
+      ASSERT_NEAR(read.Row(y)[x], sum / 64.0, 1.5) << x << ", " << y;
+    }
+  }
 }
 
 TEST(FilterHostImageRead, AFolderAndAMissingFileAreNamed) {

@@ -1,5 +1,6 @@
 #include "TestImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +71,46 @@ Bytes PsdRow(const Image& image, int y, int channel) {
   return row;
 }
 
+// Bits into bytes for a JPEG scan: most significant first, a 0 stuffed after
+// each FF, the last byte filled with ones.
+struct BitWriter {
+  Bytes& out;
+  uint32_t buffer = 0;
+  int count = 0;
+  void Put(uint32_t bits, int length) {
+    for (int i = length - 1; i >= 0; --i) {
+      buffer = buffer << 1 | ((bits >> i) & 1);
+      if (++count == 8) Flush();
+    }
+  }
+  void Flush() {
+    out.push_back(uint8_t(buffer));
+    if (uint8_t(buffer) == 0xFF) out.push_back(0);
+    buffer = 0;
+    count = 0;
+  }
+  void Finish() {
+    while (count != 0) Put(1, 1);
+  }
+};
+
+void PutSegment(Bytes& out, uint8_t marker, const Bytes& body) {
+  out.push_back(0xFF);
+  out.push_back(marker);
+  PutBe16(out, uint32_t(body.size() + 2));
+  out.insert(out.end(), body.begin(), body.end());
+}
+
+// The DC coefficient of the block at (bx, by): with every quantizer 1 it is
+// the block's sum about 128, over 8; edge pixels repeat past the image.
+int BlockDc(const Image& image, int bx, int by) {
+  int sum = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      sum += image.Row(std::min(by * 8 + y, image.height - 1))[std::min(bx * 8 + x, image.width - 1)] - 128;
+  return int(std::lround(sum / 8.0));
+}
+
 }  // namespace
 
 Image NoiseImage(int width, int height, int colourPlanes, bool alpha, int depth, uint32_t seed) {
@@ -122,6 +163,41 @@ void MakeOpaque(Image& image) {
 Bytes EncodeJpeg(const Image& image, int quality) {
   Bytes out;
   stbi_write_jpg_to_func(Append, &out, image.width, image.height, image.Planes(), image.samples.data(), quality);
+  return out;
+}
+
+Bytes EncodeGrayJpeg(const Image& image) {
+  Bytes out = {0xFF, 0xD8};
+  Bytes table = {0};
+  table.insert(table.end(), 64, 1);
+  PutSegment(out, 0xDB, table);
+  Bytes frame = {8};
+  PutBe16(frame, uint32_t(image.height));
+  PutBe16(frame, uint32_t(image.width));
+  frame.insert(frame.end(), {1, 1, 0x11, 0});
+  PutSegment(out, 0xC0, frame);
+  // DC: categories 0 to 11, each a 4-bit code; AC: only the end of block, "0".
+  Bytes dc = {0x00, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (uint8_t c = 0; c < 12; ++c) dc.push_back(c);
+  PutSegment(out, 0xC4, dc);
+  PutSegment(out, 0xC4, {0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00});
+  PutSegment(out, 0xDA, {1, 1, 0x00, 0, 63, 0});
+  BitWriter bits{out};
+  int previous = 0;
+  for (int by = 0; by < (image.height + 7) / 8; ++by) {
+    for (int bx = 0; bx < (image.width + 7) / 8; ++bx) {
+      int dcValue = BlockDc(image, bx, by), diff = dcValue - previous;
+      previous = dcValue;
+      int category = 0;
+      while ((std::abs(diff) >> category) != 0) ++category;
+      bits.Put(uint32_t(category), 4);
+      if (category > 0) bits.Put(uint32_t(diff >= 0 ? diff : diff + (1 << category) - 1), category);
+      bits.Put(0, 1);  // end of block
+    }
+  }
+  bits.Finish();
+  out.push_back(0xFF);
+  out.push_back(0xD9);
   return out;
 }
 

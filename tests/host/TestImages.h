@@ -21,6 +21,9 @@ using Bytes = std::vector<uint8_t>;
 // 8-bit images only: stb_image_write's encoders. JPEG at the given quality;
 // TGA with or without run lengths.
 Bytes EncodeJpeg(const Image& image, int quality);
+// A one-component (gray) baseline JPEG of an 8-bit gray image, which
+// stb_image_write does not write: each 8 x 8 block as its mean (DC only).
+Bytes EncodeGrayJpeg(const Image& image);
 Bytes EncodeBmp(const Image& image);
 Bytes EncodeTga(const Image& image, bool runLengths);
 // stb_image_write's PNG writer, the one filterhost used before zlib.
