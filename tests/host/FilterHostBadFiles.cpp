@@ -174,6 +174,10 @@ void AddJpeg(std::vector<BadFile>& corpus) {
     at += 2 + length;
   }
   corpus.push_back({"jpeg-cut-in-scan.jpg", Cut(jpeg, sos + (jpeg.size() - sos) / 2), "cut short"});
+  // A table after the scan, before the end marker: stb reads it too.
+  Bytes late = Cut(jpeg, jpeg.size() - 2);
+  late.insert(late.end(), {0xFF, 0xC4, 0x00, 0x13, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xD9});
+  corpus.push_back({"jpeg-huffman-table-after-the-scan.jpg", late, "Huffman table is damaged"});
   corpus.push_back({"jpeg-segment-without-marker.jpg", Patched(jpeg, 2, {0x00}), "does not start with a marker"});
   corpus.push_back({"jpeg-end-before-scan.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xD9}, "ends before its first scan"});
   // Fill bytes before the start marker: no format's signature, and stb's own

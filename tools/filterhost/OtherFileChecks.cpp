@@ -58,31 +58,49 @@ bool SkipSegment(const std::uint8_t* data, std::size_t size, std::size_t& at) {
   return true;
 }
 
+// Past a scan's header: the compressed data runs to the next marker, an FF
+// followed by neither a stuffed 00 nor a restart marker.
+std::size_t SkipScanData(const std::uint8_t* data, std::size_t size, std::size_t at) {
+  for (; at + 1 < size; ++at) {
+    if (data[at] != 0xFF) continue;
+    std::uint8_t next = data[at + 1];
+    if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) return at;
+  }
+  return size;
+}
+
+// One segment at data + at (its marker's FF): false with the problem.
+bool CheckSegment(const std::uint8_t* data, std::size_t size, std::uint8_t marker, std::size_t& at,
+                  std::string& problem) {
+  std::size_t segment = at;
+  if (!SkipSegment(data, size, at)) return Fail(problem, kCutInHeader);
+  if (IsFrameHeader(marker) && (at - segment < 7 || !FrameFits(data + segment, size, problem)))
+    return problem.empty() ? Fail(problem, "its frame header is too short") : false;
+  if (marker == 0xC4 && !HuffmanTablesFit(data + segment, at - segment))
+    return Fail(problem, "its Huffman table is damaged");
+  return true;
+}
+
 }  // namespace
 
+// Every marker to the end of the image, scans and the tables between them
+// included: stb_image reads tables that follow a scan too.
 bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
-  std::size_t at = 2;
-  for (;;) {
-    if (at >= size) return Fail(problem, kCutInHeader);
+  bool scanned = false;
+  for (std::size_t at = 2;;) {
+    if (at >= size) return Fail(problem, scanned ? "it has no end-of-image marker (the file is cut short)" : kCutInHeader);
     if (data[at] != 0xFF) return Fail(problem, "its header is damaged (a segment does not start with a marker)");
     while (at < size && data[at] == 0xFF) ++at;  // fill bytes before a marker
-    if (at >= size) return Fail(problem, kCutInHeader);
+    if (at >= size) return Fail(problem, scanned ? "it has no end-of-image marker (the file is cut short)" : kCutInHeader);
     std::uint8_t marker = data[at++];
-    if (marker == 0xD9) return Fail(problem, "it ends before its first scan");
+    if (marker == 0xD9) return scanned ? true : Fail(problem, "it ends before its first scan");
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a segment
-    std::size_t segment = at;
-    if (!SkipSegment(data, size, at)) return Fail(problem, kCutInHeader);
-    if (IsFrameHeader(marker) && (at - segment < 7 || !FrameFits(data + segment, size, problem)))
-      return problem.empty() ? Fail(problem, "its frame header is too short") : false;
-    if (marker == 0xC4 && !HuffmanTablesFit(data + segment, at - segment))
-      return Fail(problem, "its Huffman table is damaged");
-    if (marker == 0xDA) break;
+    if (!CheckSegment(data, size, marker, at, problem)) return false;
+    if (marker == 0xDA) {
+      scanned = true;
+      at = SkipScanData(data, size, at);
+    }
   }
-  // Within the compressed data FF is followed by 00 or a restart marker; the
-  // end-of-image marker is the one FF D9.
-  for (std::size_t i = at; i + 1 < size; ++i)
-    if (data[i] == 0xFF && data[i + 1] == 0xD9) return true;
-  return Fail(problem, "it has no end-of-image marker (the file is cut short)");
 }
 
 bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
