@@ -36,8 +36,9 @@ Bytes Patched(Bytes bytes, size_t at, std::initializer_list<uint8_t> values) {
 std::vector<PngChunk> GoodPngChunks() {
   std::vector<PngChunk> chunks = PngChunks(EncodePng(NoiseImage(6, 4, 3, false, 8, 9)));
   Bytes data = chunks[1].data;
-  Bytes first(data.begin(), data.begin() + long(data.size() / 2)), second(data.begin() + long(data.size() / 2), data.end());
-  return {chunks[0], {"tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}}, {"IDAT", first}, {"IDAT", second}, chunks[2]};
+  auto half = data.begin() + long(data.size() / 2);
+  return {chunks[0], {"tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}}, {"IDAT", Bytes(data.begin(), half)},
+          {"IDAT", Bytes(half, data.end())}, chunks[2]};
 }
 
 // The good PNG's rows, unfiltered: 4 rows of 18 bytes behind filter bytes.

@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "FilterHostBadFiles.h"
 #include "FilterHostExpected.h"
 #include "HostProcess.h"
 #include "TestImages.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -98,4 +101,55 @@ TEST_F(FilterHostBatch, AnOutputThatWouldReplaceAFileIsRefused) {
   EXPECT_NE(run.output.find("the output of " + first), std::string::npos) << run.output;
   EXPECT_EQ(ReadBytes(taken), png);
   EXPECT_TRUE(FileExists(outDir + "\\photo.spectrum.spectrum.png"));
+}
+
+namespace {
+
+struct Search {
+  DWORD process;
+  HWND dialog;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner != search->process || !IsWindowVisible(window) || std::string(name) != "#32770") return TRUE;
+  search->dialog = window;
+  return FALSE;
+}
+
+// The process's visible dialog window, or null.
+HWND DialogOf(DWORD process) {
+  Search search{process, nullptr};
+  EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+  return search.dialog;
+}
+
+}  // namespace
+
+// The dialog opens for the first image only; what the user sets there
+// filters them all. Any further dialog is cancelled and counted.
+TEST_F(FilterHostBatch, TheDialogsBrightnessAppliesToEveryImage) {
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 3; ++i)
+    inputs.push_back(Write("dialog" + std::to_string(i) + ".png", EncodePng(NoiseImage(10, 7 + i, 1, false, 8, 30 + i))));
+  std::string args = "--quiet --dialog " + Quoted(plugin) + " --out-dir " + Quoted(outDir);
+  for (const std::string& input : inputs) args += " " + Quoted(input);
+  RunningProcess running = StartProcess(host, args);
+  std::vector<HWND> seen;
+  for (DWORD start = GetTickCount(); !ProcessEnded(running) && GetTickCount() - start < 30000; Sleep(50)) {
+    HWND dialog = DialogOf(running.id);
+    if (dialog == nullptr || std::find(seen.begin(), seen.end(), dialog) != seen.end()) continue;
+    seen.push_back(dialog);
+    if (seen.size() == 1) SetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, "70");
+    PostMessageA(dialog, WM_COMMAND, seen.size() == 1 ? IDOK : IDCANCEL, 0);
+  }
+  ProcessOutcome run = FinishProcess(running, 10000);
+  ASSERT_EQ(run.exitCode, 0u) << run.output;
+  EXPECT_EQ(seen.size(), 1u) << run.output;
+  for (int i = 0; i < 3; ++i)
+    ExpectFiltered(inputs[i], outDir + "\\dialog" + std::to_string(i) + ".spectrum.png", 70);
 }

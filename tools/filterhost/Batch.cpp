@@ -20,8 +20,9 @@ bool MakeOutDir(const std::string& dir, std::string& error) {
   DWORD attributes = GetFileAttributesA(dir.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
   if (attributes == INVALID_FILE_ATTRIBUTES && CreateDirectoryA(dir.c_str(), nullptr)) return true;
-  error = "cannot use " + dir + " as the output folder" +
-          (attributes != INVALID_FILE_ATTRIBUTES ? ": it is a file" : " (error " + std::to_string(GetLastError()) + ")");
+  std::string why = attributes != INVALID_FILE_ATTRIBUTES ? ": it is a file"
+                                                         : " (error " + std::to_string(GetLastError()) + ")";
+  error = "cannot use " + dir + " as the output folder" + why;
   return false;
 }
 

@@ -34,7 +34,8 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
   try {
     if (info.st_size > 0) bytes.reserve(size_t(info.st_size));
     uint8_t chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;)
+      bytes.insert(bytes.end(), chunk, chunk + got);
   } catch (const std::bad_alloc&) {
     error = "out of memory reading " + path;
     return false;

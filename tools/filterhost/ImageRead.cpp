@@ -1,7 +1,7 @@
 // Reading images: PNG, JPEG, BMP and TGA through stb_image, PSD through
-// PsdFile; 16-bit PNG and PSD samples kept at 16 bits. Each file is checked whole before stb
-// decodes it (FileChecks.h), so that a damaged or cut file is refused with
-// its problem named instead of decoded with zeros.
+// PsdFile; 16-bit PNG and PSD samples kept at 16 bits. Each file is checked
+// whole before it is decoded (FileChecks.h), so that a damaged or cut file
+// is refused with its problem named instead of decoded with zeros.
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -115,13 +115,17 @@ uint16_t PngFromHost16(uint16_t value) {
   return uint16_t((uint32_t(value) * 65535u + 16384u) / 32768u);
 }
 
-bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Image& image, std::string& error) {
-  const std::string readable = " is not a PNG, JPEG, BMP, TGA or PSD image";
+namespace {
+
+// The file's format, or false with the refusal: a format filterhost does
+// not read, or no format at all.
+bool IdentifyFormat(const uint8_t* data, size_t size, const std::string& name, ImageFormat& format,
+                    std::string& error) {
   if (size == 0) {
     error = name + " is empty";
     return false;
   }
-  ImageFormat format = SniffImageFormat(data, size);
+  format = SniffImageFormat(data, size);
   if (format != ImageFormat::Unknown && !ImageFormatIsRead(format)) {
     error = name + " is a " + ImageFormatName(format) + " image; filterhost reads PNG, JPEG, BMP, TGA and PSD";
     return false;
@@ -130,25 +134,26 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
     error = name + " is too large to read (over 2 GB)";
     return false;
   }
-  if (format == ImageFormat::Unknown) {
-    // Only stb's TGA reader accepts a file without a signature.
-    if (!LooksLikeTga(data, int(size))) {
-      error = name + readable;
-      return false;
-    }
-    format = ImageFormat::Tga;
-  }
+  if (format != ImageFormat::Unknown) return true;
+  // Only stb's TGA reader accepts a file without a signature.
+  format = ImageFormat::Tga;
+  if (LooksLikeTga(data, int(size))) return true;
+  error = name + " is not a PNG, JPEG, BMP, TGA or PSD image";
+  return false;
+}
+
+}  // namespace
+
+bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Image& image, std::string& error) {
+  ImageFormat format = ImageFormat::Unknown;
+  if (!IdentifyFormat(data, size, name, format, error)) return false;
   std::string problem;
-  if (!CheckWhole(format, data, size, problem)) {
+  bool psd = format == ImageFormat::Psd;
+  if (!CheckWhole(format, data, size, problem) || (psd && !DecodePsd(data, size, image, problem))) {
     error = name + " cannot be read as a " + ImageFormatName(format) + " image: " + problem;
     return false;
   }
-  if (format == ImageFormat::Psd) {
-    if (DecodePsd(data, size, image, problem)) return true;
-    error = name + " cannot be read as a PSD image: " + problem;
-    return false;
-  }
-  return Decode(data, int(size), format, name, image, error);
+  return psd || Decode(data, int(size), format, name, image, error);
 }
 
 bool ReadImage(const std::string& path, Image& image, std::string& error) {

@@ -86,12 +86,13 @@ bool CheckSegment(const std::uint8_t* data, std::size_t size, std::uint8_t marke
 // Every marker to the end of the image, scans and the tables between them
 // included: stb_image reads tables that follow a scan too.
 bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
+  const char* const noEnd = "it has no end-of-image marker (the file is cut short)";
   bool scanned = false;
   for (std::size_t at = 2;;) {
-    if (at >= size) return Fail(problem, scanned ? "it has no end-of-image marker (the file is cut short)" : kCutInHeader);
+    if (at >= size) return Fail(problem, scanned ? noEnd : kCutInHeader);
     if (data[at] != 0xFF) return Fail(problem, "its header is damaged (a segment does not start with a marker)");
     while (at < size && data[at] == 0xFF) ++at;  // fill bytes before a marker
-    if (at >= size) return Fail(problem, scanned ? "it has no end-of-image marker (the file is cut short)" : kCutInHeader);
+    if (at >= size) return Fail(problem, scanned ? noEnd : kCutInHeader);
     std::uint8_t marker = data[at++];
     if (marker == 0xD9) return scanned ? true : Fail(problem, "it ends before its first scan");
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a segment

@@ -118,7 +118,8 @@ std::vector<uint8_t> ImageData(const Image& image) {
   const Method* best = nullptr;
   size_t bestSize = 0;
   for (const Method& method : kMethods) {
-    size_t size = Compress(Sample(method.rowFilters ? filtered : plain, rowBytes), method.level, method.strategy).size();
+    const std::vector<uint8_t>& rows = method.rowFilters ? filtered : plain;
+    size_t size = Compress(Sample(rows, rowBytes), method.level, method.strategy).size();
     if (size == 0) return {};
     if (best == nullptr || size < bestSize) {
       best = &method;

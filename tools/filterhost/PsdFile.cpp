@@ -38,7 +38,8 @@ bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& l, std::stri
   std::uint32_t colours = l.mode == kRgbMode ? 3 : 1;
   if (l.channels < colours || l.channels > 56)
     return Fail(problem, "its header gives " + std::to_string(l.channels) + " channels");
-  if (l.depth != 8 && l.depth != 16) return Fail(problem, "its bit depth is " + std::to_string(l.depth) + ", not 8 or 16");
+  if (l.depth != 8 && l.depth != 16)
+    return Fail(problem, "its bit depth is " + std::to_string(l.depth) + ", not 8 or 16");
   // The colour mode data, the image resources, the layers and masks.
   for (int section = 0; section < 3; ++section) {
     if (l.data + 4 > size) return Fail(problem, kCutInHeader);
