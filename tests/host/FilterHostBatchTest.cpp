@@ -103,6 +103,17 @@ TEST_F(FilterHostBatch, AnOutputThatWouldReplaceAFileIsRefused) {
   EXPECT_TRUE(FileExists(outDir + "\\photo.spectrum.spectrum.png"));
 }
 
+TEST_F(FilterHostBatch, AnOutputFolderThatIsAFileIsRefusedAndKept) {
+  Bytes png = EncodePng(NoiseImage(4, 4, 1, false, 8, 2));
+  std::string input = Write("in.png", png), file = Write("notes.txt", Bytes{'n', 'o', 't', 'e', 's'});
+  ProcessOutcome run = RunProcess(host, "--quiet " + Quoted(plugin) + " --out-dir " + Quoted(file) + " " + Quoted(input));
+  EXPECT_EQ(run.exitCode, exitBadInput) << run.output;
+  EXPECT_NE(run.output.find("cannot use " + file + " as the output folder: it is a file"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(ReadBytes(file), (Bytes{'n', 'o', 't', 'e', 's'}));
+  EXPECT_EQ(ReadBytes(input), png);
+}
+
 namespace {
 
 struct Search {
