@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kSignature[4] = {'O', 'T', 'O', 'F'};
-// The data address, then the signature, in a 32-bit process.
+// The data address, then the signature.
 constexpr SIZE_T kMasterSize = sizeof(void*) + sizeof kSignature;
 
 void FreeLockedBlock(const void* address) {
