@@ -206,6 +206,9 @@ void AddBmp(std::vector<BadFile>& corpus) {
   corpus.push_back({"bmp-7-bits-per-pixel.bmp", patched(28, 7, 2), "cannot be read as a BMP image"});
   corpus.push_back({"bmp-run-lengths.bmp", patched(30, 1, 4), "RLE"});
   corpus.push_back({"bmp-embedded-png.bmp", patched(30, 5, 4), "unsupported compression"});
+  // Read as a signed int by stb, which took it for no compression at all.
+  corpus.push_back({"bmp-compression-past-31-bits.bmp", patched(30, 0xC7C79A00u, 4), "unknown compression"});
+  corpus.push_back({"bmp-compression-7.bmp", patched(30, 7, 4), "unknown compression"});
   corpus.push_back({"bmp-header-size-50.bmp", patched(14, 50, 4), "cannot be read as a BMP image"});
   corpus.push_back({"bmp-two-planes.bmp", patched(26, 2, 2), "cannot be read as a BMP image"});
 }

@@ -124,8 +124,13 @@ bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& probl
   if (height < 0) height = -height;
   if (width > kMaxImageSide || height > kMaxImageSide)
     return Fail(problem, "it is larger than a host can hand to a filter (at most 32767 x 32767)");
-  // Other compressions (run lengths, embedded JPEG or PNG) stb_image refuses itself.
-  if (compression != 0 && compression != 3) return true;
+  // stb_image reads its compression word as signed and takes a negative one
+  // for none: every other value is refused here.
+  if (compression == 1 || compression == 2)
+    return Fail(problem, "its pixels are compressed by run lengths (RLE), which filterhost does not read");
+  if (compression == 4 || compression == 5)
+    return Fail(problem, "its pixels are an embedded JPEG or PNG (an unsupported compression)");
+  if (compression != 0 && compression != 3) return Fail(problem, "its header names an unknown compression");
   std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
   if (std::uint64_t(offset) + stride * std::uint64_t(height) > size) return Fail(problem, kCutInPixels);
   return true;
