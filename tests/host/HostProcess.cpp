@@ -62,9 +62,11 @@ ProcessOutcome FinishProcess(RunningProcess& running, unsigned timeoutMs) {
   return outcome;
 }
 
+// A program that crashes under Wine waits in Wine's debugger for ever: the
+// limit turns that into a failed test instead of a stopped test run.
 ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
   RunningProcess running = StartProcess(program, args);
-  return FinishProcess(running, INFINITE);
+  return FinishProcess(running, 180000);
 }
 
 std::string TestProgramFolder() {

@@ -8,7 +8,8 @@ struct ProcessOutcome {
   std::string output;  // stdout and stderr together
 };
 
-// Runs program (a path) with the command-line text args and waits for it.
+// Runs program (a path) with the command-line text args and waits for it,
+// at most three minutes.
 ProcessOutcome RunProcess(const std::string& program, const std::string& args);
 
 // The same in two steps, for a test that acts while the program runs.
