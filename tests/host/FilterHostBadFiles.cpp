@@ -171,6 +171,16 @@ void AddJpeg(std::vector<BadFile>& corpus) {
       corpus.push_back({"jpeg-huffman-counts-past-256.jpg", Patched(jpeg, at + 5 + 10, {0xFF, 0xFF}), "Huffman table is damaged"});
       corpus.push_back({"jpeg-huffman-class-2.jpg", Patched(jpeg, at + 4, {0x20}), "Huffman table is damaged"});
     }
+    if (marker == 0xDA) {
+      // The first component decodes with tables 1 and 2, which the file never defines.
+      corpus.push_back({"jpeg-scan-with-undefined-tables.jpg", Patched(jpeg, at + 6, {0x22}),
+                        "uses a Huffman table that the file does not define"});
+      // A sequential scan decodes with both tables even when its range stops at the DC term.
+      corpus.push_back({"jpeg-dc-only-scan-with-undefined-ac-table.jpg", Patched(Patched(jpeg, at + 6, {0x02}), at + 12, {0}),
+                        "uses a Huffman table that the file does not define"});
+      corpus.push_back({"jpeg-scan-header-too-long.jpg", Patched(jpeg, at + 3, {uint8_t(jpeg[at + 3] + 2)}),
+                        "its scan header is damaged"});
+    }
     if (marker == 0xDA) sos = at + 2 + length;
     at += 2 + length;
   }

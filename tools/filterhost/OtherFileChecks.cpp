@@ -37,14 +37,34 @@ bool FrameFits(const std::uint8_t* segment, std::size_t size, std::string& probl
 
 // Each table of a DHT segment: a class and id byte, 16 code counts and the
 // values they count. stb_image writes past its table when the counts sum
-// to more than the 256 values a table can hold.
-bool HuffmanTablesFit(const std::uint8_t* segment, std::size_t length) {
+// to more than the 256 values a table can hold. Marks each table defined:
+// bit 4 * class + id.
+bool HuffmanTablesFit(const std::uint8_t* segment, std::size_t length, unsigned& defined) {
   for (std::size_t at = 2; at < length;) {
     if (length - at < 17 || (segment[at] >> 4) > 1 || (segment[at] & 15) > 3) return false;
     std::size_t values = 0;
     for (int i = 1; i <= 16; ++i) values += segment[at + i];
     if (values > 256 || length - at - 17 < values) return false;
+    defined |= 1u << (4 * (segment[at] >> 4) + (segment[at] & 15));
     at += 17 + values;
+  }
+  return true;
+}
+
+// A scan's header names, for each component, the Huffman tables it decodes
+// with; stb_image decodes with a table that was never defined as if it
+// were, and reads far outside it. A sequential frame's scans use both
+// tables whatever their spectral range says.
+bool ScanTablesDefined(const std::uint8_t* segment, unsigned defined, bool progressive) {
+  std::size_t components = segment[2];
+  std::uint8_t start = segment[3 + 2 * components], end = segment[4 + 2 * components];
+  bool refining = (segment[5 + 2 * components] >> 4) != 0;
+  for (std::size_t c = 0; c < components; ++c) {
+    std::uint8_t tables = segment[4 + 2 * c];
+    bool needsDc = !progressive || (start == 0 && !refining), needsAc = !progressive || end > 0;
+    if ((tables >> 4) > 3 || (tables & 15) > 3) return false;
+    if (needsDc && !(defined >> (tables >> 4) & 1)) return false;
+    if (needsAc && !(defined >> (4 + (tables & 15)) & 1)) return false;
   }
   return true;
 }
@@ -69,15 +89,21 @@ std::size_t SkipScanData(const std::uint8_t* data, std::size_t size, std::size_t
   return size;
 }
 
-// One segment at data + at (its marker's FF): false with the problem.
+// One segment at data + at (past its marker): false with the problem.
+// defined: the Huffman tables so far; progressive: the frame's kind.
 bool CheckSegment(const std::uint8_t* data, std::size_t size, std::uint8_t marker, std::size_t& at,
-                  std::string& problem) {
+                  unsigned& defined, bool& progressive, std::string& problem) {
   std::size_t segment = at;
   if (!SkipSegment(data, size, at)) return Fail(problem, kCutInHeader);
   if (IsFrameHeader(marker) && (at - segment < 7 || !FrameFits(data + segment, size, problem)))
     return problem.empty() ? Fail(problem, "its frame header is too short") : false;
-  if (marker == 0xC4 && !HuffmanTablesFit(data + segment, at - segment))
+  if (marker == 0xC4 && !HuffmanTablesFit(data + segment, at - segment, defined))
     return Fail(problem, "its Huffman table is damaged");
+  if (marker == 0xDA && (at - segment < 3 || at - segment != 6 + 2 * std::size_t(data[segment + 2])))
+    return Fail(problem, "its scan header is damaged");
+  if (IsFrameHeader(marker)) progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+  if (marker == 0xDA && !ScanTablesDefined(data + segment, defined, progressive))
+    return Fail(problem, "a scan uses a Huffman table that the file does not define");
   return true;
 }
 
@@ -88,6 +114,8 @@ bool CheckSegment(const std::uint8_t* data, std::size_t size, std::uint8_t marke
 bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
   const char* const noEnd = "it has no end-of-image marker (the file is cut short)";
   bool scanned = false;
+  unsigned defined = 0;
+  bool progressive = false;
   for (std::size_t at = 2;;) {
     if (at >= size) return Fail(problem, scanned ? noEnd : kCutInHeader);
     if (data[at] != 0xFF) return Fail(problem, "its header is damaged (a segment does not start with a marker)");
@@ -96,7 +124,7 @@ bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& prob
     std::uint8_t marker = data[at++];
     if (marker == 0xD9) return scanned ? true : Fail(problem, "it ends before its first scan");
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a segment
-    if (!CheckSegment(data, size, marker, at, problem)) return false;
+    if (!CheckSegment(data, size, marker, at, defined, progressive, problem)) return false;
     if (marker == 0xDA) {
       scanned = true;
       at = SkipScanData(data, size, at);
