@@ -1,7 +1,9 @@
 // The plug-in's own handle format: an 8-byte master record holding the data
-// address and the bytes "OTOF", both blocks locked global memory for the
-// handle's whole life.
+// address and the bytes "OTOF", both system blocks (locked global memory on
+// Windows) for the handle's whole life.
 #pragma once
+
+#include <cstddef>
 
 #include "api/PluginApi.h"
 
@@ -9,9 +11,13 @@
 Handle NewTwoLevelHandle(int32 size);
 
 // True for a handle that NewTwoLevelHandle made: its master record is a
-// global block of at least 8 bytes carrying "OTOF".
+// system block of at least 8 bytes carrying "OTOF".
 bool IsTwoLevelHandle(Handle handle);
 
 // Frees a handle of this format; null and handles of any other shape (the
 // host's own) are left alone.
 void DisposeTwoLevelHandle(Handle handle);
+
+// The size of the data block of a handle of this format; false for null
+// and handles of any other shape.
+bool TwoLevelHandleSize(Handle handle, size_t* size);
