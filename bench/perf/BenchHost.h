@@ -25,6 +25,8 @@ class BenchHost {
   RenderStatus Render(const LineKernel& kernel);
   void ReleaseWorkspace();
 
+  // The threads a render may use, the calling one included.
+  int threads = 1;
   // Asked first at every poll when set; nonzero stops the render.
   int (*dialogPoll)() = nullptr;
   // Poll times in seconds since the render began, when recording is on.
@@ -44,3 +46,7 @@ class BenchHost {
 
 // Monotonic seconds.
 double Seconds();
+
+// The processors this process may run on: the machine's cores unless it is
+// held to fewer.
+int MachineCores();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "BenchHost.h"
 #include "BenchSizes.h"
@@ -65,6 +67,54 @@ void TimeSizes(int runs) {
   }
 }
 
+// The thread counts of the scaling table: 1, 2, 4, 8 and every core, or
+// fewer on a machine with fewer cores.
+std::vector<int> ScalingThreads(int cores) {
+  std::vector<int> counts;
+  for (int t : {1, 2, 4, 8})
+    if (t < cores) counts.push_back(t);
+  counts.push_back(cores);
+  return counts;
+}
+
+struct ScalingCase {
+  int width, height, planes;
+  int16 mode;
+  const char* name;
+};
+
+// The chosen kernel with each thread count, the counts taking turns as the
+// kernels do in FastestRenders.
+void TimeScaling(const LineKernel& kernel, int cores, int runs) {
+  static const ScalingCase cases[] = {
+      {1024, 1024, 1, plugInModeGrayScale, "gray"}, {1024, 1024, 3, plugInModeRGBColor, "RGB"},
+      {1920, 1080, 3, plugInModeRGBColor, "RGB"},   {4001, 3001, 3, plugInModeRGBColor, "RGB"},
+      {6000, 4000, 3, plugInModeRGBColor, "RGB"},
+  };
+  const std::vector<int> counts = ScalingThreads(cores);
+  std::printf("\n%s render with 1 .. %d threads on %d cores, fastest of %d or more turns (ms; "
+              "speed-up over 1 thread)\n%-15s",
+              kernel.name, cores, cores, runs, "size");
+  for (int t : counts) std::printf(" %7d thr %6s", t, "x");
+  std::printf("\n");
+  for (const ScalingCase& c : cases) {
+    BenchHost host(c.width, c.height, c.planes, c.mode);
+    std::vector<double> best(counts.size(), 1e30);
+    const double until = Seconds() + 10.0;
+    for (int round = 0; round < runs || Seconds() < until; ++round) {
+      for (size_t i = 0; i < counts.size(); ++i) {
+        host.threads = counts[i];
+        best[i] = std::min(best[i], RenderTime(host, kernel));
+      }
+    }
+    std::printf("%5dx%-5d %-4s", c.width, c.height, c.name);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf(" %11.1f %6.2f", best[i] * 1e3, best[0] / best[i]);
+    std::printf("   (%d cores)\n", cores);
+    std::fflush(stdout);
+  }
+}
+
 // The stretches of a render in which a posted stop would go unseen: from the
 // start to the first poll, between two polls, from the last poll to the
 // return; each the shortest of `runs` renders, its own time on a shared
@@ -109,9 +159,12 @@ double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
 int main(int argc, char** argv) {
   const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
   const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
+  const bool scalingOnly = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
   const LineKernel& chosen = ProcessorLineKernel();
-  if (!previewOnly) TimeSizes(3);
-  if (!sizesOnly) {
+  const int cores = MachineCores();
+  if (!previewOnly && !scalingOnly) TimeSizes(3);
+  if (!previewOnly && !sizesOnly) TimeScaling(chosen, cores, 3);
+  if (!sizesOnly && !scalingOnly) {
     std::printf("\nPreview: full render of a 4000 x 4000 RGB area\n");
     BenchHost host(4000, 4000, 3, plugInModeRGBColor);
     const LineKernel* kernels[3];

@@ -78,10 +78,10 @@ SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area) {
 }
 
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
-                       DialogPoll* dialog) {
+                       int threads, DialogPoll* dialog) {
   DefaultColumnBytes(record);
   RecordHooks context{record, dialog};
   const RenderHooks hooks{&context, &Stop, &Progress, &Brightness};
   return ResultOf(RenderMagnitudeSpectrum(ProcessorLineKernel(), LayoutOfRecord(*record, area),
-                                          hooks, workspace));
+                                          hooks, workspace, threads));
 }

@@ -32,6 +32,7 @@ struct DialogPoll {
 // without one) whenever the render asks for it, and the host's abortProc
 // and progressProc are called at the render's polls. noErr,
 // userCanceledErr after a stop, memFullErr, or filterBadParameters when a
-// buffer is missing.
+// buffer is missing. Up to `threads` threads, the calling one included,
+// which alone calls the host.
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
-                       DialogPoll* dialog = nullptr);
+                       int threads, DialogPoll* dialog = nullptr);

@@ -7,7 +7,8 @@ RenderStatus FinishColourPlane(const SampleLayout& layout, const RenderHooks& ho
 }
 
 RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
-                                     const RenderHooks& hooks, RenderWorkspace* workspace) {
+                                     const RenderHooks& hooks, RenderWorkspace* workspace,
+                                     int threads) {
   if (layout.width <= 0 || layout.height <= 0 || layout.planes <= 0) return RenderDone;
   if (layout.inData == nullptr || layout.outData == nullptr) return RenderRefused;
   SampleLayout checked = layout;
@@ -15,5 +16,5 @@ RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayou
   if (checked.colourPlanes > checked.planes) checked.colourPlanes = checked.planes;
   if (checked.colourPlanes > MaxPlaneBuffers) checked.colourPlanes = MaxPlaneBuffers;
   if (checked.colourPlanes < 0) checked.colourPlanes = 0;
-  return kernel.render(kernel, checked, hooks, workspace);
+  return kernel.render(kernel, checked, hooks, workspace, threads);
 }

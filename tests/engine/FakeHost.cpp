@@ -87,7 +87,7 @@ RenderHooks FakeHost::Hooks() { return RenderHooks{this, &Stop, &Progress, &Brig
 
 RenderStatus FakeHost::Render(RenderWorkspace* workspace) {
   RenderWorkspace own{};
-  status = RenderMagnitudeSpectrum(*kernel, layout, Hooks(), workspace ? workspace : &own);
+  status = RenderMagnitudeSpectrum(*kernel, layout, Hooks(), workspace ? workspace : &own, threads);
   ReleaseRenderWorkspace(&own);
   return status;
 }

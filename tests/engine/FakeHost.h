@@ -44,6 +44,8 @@ class FakeHost {
   std::vector<unsigned char> in, out;
   SampleLayout layout{};
   const LineKernel* kernel;
+  // The threads the render may use, the calling one included.
+  int threads = 1;
   int brightness = 50;
   RenderStatus status = RenderRefused;
   int abortCalls = 0;

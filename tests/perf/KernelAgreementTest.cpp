@@ -61,7 +61,7 @@ class KernelAgreement : public testing::TestWithParam<const LineKernel*> {
 
 PlanePair ColourPlaneUnder(const LineKernel& kernel, const std::vector<float>& input, int w, int h) {
   PlanePair out{input, std::vector<float>(input.size(), 1.0f)};
-  EXPECT_EQ(TransformColourPlane(kernel, QuietHooks(), w, h, out.re.data(), out.im.data()),
+  EXPECT_EQ(TransformColourPlane(kernel, nullptr, QuietHooks(), w, h, out.re.data(), out.im.data()),
             RenderDone);
   return out;
 }
@@ -81,7 +81,7 @@ TEST_P(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
 PlanePair Transform2DUnder(const LineKernel& kernel, const PlanePair& input, int w, int h,
                            int centre, int inverse) {
   PlanePair out = input;
-  EXPECT_EQ(Transform2D(kernel, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
+  EXPECT_EQ(Transform2D(kernel, nullptr, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
             RenderDone);
   return out;
 }
