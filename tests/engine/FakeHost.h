@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ class FakeHost {
   RenderStatus status = RenderRefused;
   int abortCalls = 0;
   int stopAtCall = 0;
+  // Calls of any hook from a thread other than the one that called Render.
+  int hooksOffThread = 0;
   std::vector<std::pair<int, int>> progress;
   // Runs inside the progress hook, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
@@ -57,6 +60,8 @@ class FakeHost {
   std::function<void(FakeHost&, int call)> onAbort;
 
  private:
+  void CountThread();
+  std::thread::id renderThread;
   int Offset(int row, int column, int plane) const;
   int Load(const std::vector<unsigned char>& image, int row, int column, int plane) const;
   static bool Stop(void* context);
@@ -66,3 +71,8 @@ class FakeHost {
 
 // Hooks for the passes alone: never stop, brightness 50.
 RenderHooks QuietHooks();
+
+// Gives the workspace `threads` threads and waits (a bounded while) until
+// every worker is up, so that even a short render has them all: a render
+// of its own would start them as it goes, and finish before most are up.
+void StartWorkers(RenderWorkspace* workspace, int threads);
