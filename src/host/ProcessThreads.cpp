@@ -6,8 +6,8 @@
 
 namespace {
 
-// Enough for any count that passes the cap, and more.
-constexpr DWORD SettingLength = 16;
+// Room for any count a person would type; a longer value is no count.
+constexpr DWORD SettingLength = 64;
 
 int UsableProcessors() {
   DWORD_PTR process = 0, system = 0;

@@ -1,11 +1,13 @@
 // The preview keeps the buffers of a render that the dialog stopped for the
 // render that follows, and nothing else: not after the host's own abort, a
-// failure or a finished render, and not once the renderer is released.
+// failure or a finished render, and not once the renderer is released. Its
+// worker threads stay for the dialog session, until the renderer goes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "EngineMemoryCounters.h"
+#include "EngineThreadCounters.h"
 #include "PreviewTestHost.h"
 #include "preview/PreviewComposition.h"
 
@@ -79,3 +81,35 @@ TEST_F(PreviewRendering, ReleasingTheRendererFreesWhatAStopKept) {
 }
 
 }  // namespace
+
+// The renders of a dialog session share the workers: a finished render gives
+// its memory back and keeps them, idle, for the next one; releasing the
+// renderer joins them. The samples are those of one thread.
+class PreviewThreads : public PreviewRendering {
+ protected:
+  void TearDown() override {
+    PreviewRendering::TearDown();
+    EXPECT_EQ(EngineThreadsRunning(), 0);
+  }
+};
+
+TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
+  Compose(0);
+  const std::vector<unsigned char> alone = host.out.bytes;
+  RefuseEngineThreadsFrom(0);
+  host.instance.renderThreads = 4;
+  for (int render = 0; render < 3; ++render) {
+    host.out.Fill(0);
+    Compose(render == 1 ? 2 : 0);
+    if (render == 1) {
+      EXPECT_EQ(host.resultWord, userCanceledErr);
+      continue;
+    }
+    EXPECT_EQ(host.resultWord, noErr);
+    EXPECT_EQ(host.out.bytes, alone) << "render " << render;
+    EXPECT_EQ(EngineBlocksLive(), 1) << "the workers' block alone stays";
+  }
+  EXPECT_LE(EngineThreadStartsRequested(), 3) << "the workers of the first render serve all";
+  ReleasePreviewRenderer(&host.renderer);
+  EXPECT_EQ(EngineThreadsRunning(), 0);
+}
