@@ -58,11 +58,19 @@ RenderStatus BenchHost::Render(const LineKernel& kernel) {
   startSeconds = Seconds();
   const RenderHooks hooks{this, &BenchHost::Stop, nullptr, &BenchHost::Brightness};
   const RenderStatus status = RenderMagnitudeSpectrum(kernel, layout, hooks, &workspace, threads);
-  if (!stoppedByDialog) ReleaseWorkspace();
+  if (!stoppedByDialog) ReleaseBuffers();
   return status;
 }
 
 void BenchHost::ReleaseWorkspace() { ReleaseRenderWorkspace(&workspace); }
+
+void BenchHost::ReleaseBuffers() {
+  if (keepWorkers) {
+    ReleaseRenderBuffers(&workspace);
+  } else {
+    ReleaseWorkspace();
+  }
+}
 
 bool BenchHost::Stop(void* context) {
   BenchHost* host = static_cast<BenchHost*>(context);

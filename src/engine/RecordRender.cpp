@@ -3,6 +3,7 @@
 #include "api/ImageMode.h"
 #include "api/InstanceData.h"
 #include "engine/LineKernel.h"
+#include "engine/RenderThreads.h"
 #include "engine/SpectrumRender.h"
 
 namespace {
@@ -82,6 +83,8 @@ OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* 
   DefaultColumnBytes(record);
   RecordHooks context{record, dialog};
   const RenderHooks hooks{&context, &Stop, &Progress, &Brightness};
-  return ResultOf(RenderMagnitudeSpectrum(ProcessorLineKernel(), LayoutOfRecord(*record, area),
-                                          hooks, workspace, threads));
+  const SampleLayout layout = LayoutOfRecord(*record, area);
+  const int used = RenderThreadsForWork(threads, layout.width, layout.height, layout.colourPlanes);
+  return ResultOf(
+      RenderMagnitudeSpectrum(ProcessorLineKernel(), layout, hooks, workspace, used));
 }

@@ -33,6 +33,6 @@ struct DialogPoll {
 // and progressProc are called at the render's polls. noErr,
 // userCanceledErr after a stop, memFullErr, or filterBadParameters when a
 // buffer is missing. Up to `threads` threads, the calling one included,
-// which alone calls the host.
+// which alone calls the host; fewer for a small area (RenderThreadsForWork).
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
                        int threads, DialogPoll* dialog = nullptr);

@@ -2,10 +2,6 @@
 
 namespace {
 
-// Below this many pixels a render keeps to the calling thread: starting the
-// workers and meeting them at every poll costs more than they save there.
-constexpr int64_t SmallestSharedArea = 64 * 64;
-
 int Capped(int64_t threads) {
   if (threads < 1) return 1;
   return threads > MaxRenderThreads ? MaxRenderThreads : int(threads);
@@ -30,7 +26,8 @@ int RenderThreadsFor(int usableProcessors, const char* setting) {
   return Capped(chosen > 0 ? chosen : usableProcessors);
 }
 
-int RenderThreadsForArea(int threads, int32_t width, int32_t height) {
-  if (int64_t(width) * int64_t(height) < SmallestSharedArea) return 1;
-  return Capped(threads);
+int RenderThreadsForWork(int threads, int32_t width, int32_t height, int32_t planes) {
+  const int64_t samples = int64_t(width) * int64_t(height) * int64_t(planes);
+  const int64_t worth = samples / SamplesPerThread;
+  return Capped(worth < threads ? worth : threads);
 }

@@ -13,8 +13,8 @@
 // RenderNoMemory; RenderRefused for a missing buffer. outData is written
 // only once every colour plane is finished, and inData never. The render
 // uses up to `threads` threads, the calling one included, which alone calls
-// the hooks; the others are joined before it returns. Every thread count
-// gives the same samples.
+// the hooks; the others are the workspace's, idle once it returns, and
+// joined when it is released. Every thread count gives the same samples.
 RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
                                      const RenderHooks& hooks, RenderWorkspace* workspace,
                                      int threads);

@@ -55,8 +55,7 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   if (!FitRenderWorkspace(workspace, colour > 0 ? 1 : 0, pixels, colour * layout.bytesPerSample))
     return RenderNoMemory;
   WorkerPool* pool = nullptr;
-  const int used = colour > 0 ? RenderThreadsForArea(threads, layout.width, layout.height) : 1;
-  if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
+  if (!FitWorkerPool(workspace, colour > 0 ? threads : 1, &pool)) return RenderNoMemory;
   for (int p = 0; p < colour; ++p) {
     RenderStatus status = TransformColourPlaneToSamples(kernel, pool, layout, hooks, p,
                                                         workspace->planes[0], workspace->imaginary,

@@ -1,6 +1,6 @@
 // The thread count: the processors the process may use, replaced by a
-// valid SPECTRAVELLE_THREADS, within 1 .. MaxRenderThreads; one thread for
-// an area too small to share.
+// valid SPECTRAVELLE_THREADS, within 1 .. MaxRenderThreads; fewer threads
+// for less work.
 #include "engine/RenderThreads.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +25,19 @@ TEST(RenderThreads, TheSettingReplacesTheProcessorsWhenItIsACount) {
         << c.processors << " processors, setting " << (c.setting ? c.setting : "unset");
 }
 
-TEST(RenderThreads, SmallAreasKeepToTheCallingThread) {
+TEST(RenderThreads, SmallWorkKeepsToFewThreads) {
   struct Case {
-    int threads, width, height, used;
+    int threads, width, height, planes, used;
   };
   static const Case cases[] = {
-      {15, 1, 1, 1},         {15, 63, 64, 1},   {15, 64, 64, 15},  {15, 6000, 4000, 15},
-      {15, 1, 20000, 15},    {1, 6000, 4000, 1}, {0, 6000, 4000, 1}, {40, 6000, 4000, 32},
+      {15, 1, 1, 1, 1},          {15, 362, 362, 1, 1},      {15, 512, 512, 1, 2},
+      {15, 300, 300, 3, 2},      {15, 1024, 1024, 1, 8},    {15, 1024, 1024, 3, 15},
+      {15, 6000, 4000, 3, 15},   {15, 1, 20000000, 1, 15},  {1, 6000, 4000, 3, 1},
+      {0, 6000, 4000, 3, 1},     {40, 6000, 4000, 3, 32},   {15, 6000, 4000, 0, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RenderThreadsForArea(c.threads, c.width, c.height), c.used)
-        << c.threads << " threads, " << c.width << "x" << c.height;
+    EXPECT_EQ(RenderThreadsForWork(c.threads, c.width, c.height, c.planes), c.used)
+        << c.threads << " threads, " << c.width << "x" << c.height << "x" << c.planes;
 }
 
 }  // namespace

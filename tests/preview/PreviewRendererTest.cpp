@@ -80,13 +80,24 @@ TEST_F(PreviewRendering, ReleasingTheRendererFreesWhatAStopKept) {
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
-}  // namespace
-
 // The renders of a dialog session share the workers: a finished render gives
 // its memory back and keeps them, idle, for the next one; releasing the
 // renderer joins them. The samples are those of one thread.
 class PreviewThreads : public PreviewRendering {
  protected:
+  // Large enough to be worth three threads (RenderThreadsForWork).
+  void SetUp() override {
+    host.SetImage(700, 600, 1, plugInModeGrayScale);
+    for (int r = 0; r < 700; ++r)
+      for (int c = 0; c < 600; ++c) host.in.Set(r, c, 0, (r * 7 + c * 3) % 256);
+    ASSERT_EQ(host.Stage(), noErr);
+    // Zoomed out so that the whole image is in view.
+    host.SetView(10, 350, 300);
+    host.renderer.poll = &DialogPoll;
+    dialogPolls = 0;
+    stopAt = 0;
+    RefuseEngineThreadsFrom(0);
+  }
   void TearDown() override {
     PreviewRendering::TearDown();
     EXPECT_EQ(EngineThreadsRunning(), 0);
@@ -95,8 +106,9 @@ class PreviewThreads : public PreviewRendering {
 
 TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
   Compose(0);
+  ASSERT_EQ(host.resultWord, noErr);
   const std::vector<unsigned char> alone = host.out.bytes;
-  RefuseEngineThreadsFrom(0);
+  EXPECT_EQ(EngineBlocksLive(), 0) << "one thread keeps nothing";
   host.instance.renderThreads = 4;
   for (int render = 0; render < 3; ++render) {
     host.out.Fill(0);
@@ -108,8 +120,11 @@ TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
     EXPECT_EQ(host.resultWord, noErr);
     EXPECT_EQ(host.out.bytes, alone) << "render " << render;
     EXPECT_EQ(EngineBlocksLive(), 1) << "the workers' block alone stays";
+    EXPECT_GT(EngineThreadsRunning(), 0);
   }
-  EXPECT_LE(EngineThreadStartsRequested(), 3) << "the workers of the first render serve all";
+  EXPECT_LE(EngineThreadStartsRequested(), 2) << "three threads for this view, started once";
   ReleasePreviewRenderer(&host.renderer);
   EXPECT_EQ(EngineThreadsRunning(), 0);
 }
+
+}  // namespace
