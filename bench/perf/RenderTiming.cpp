@@ -68,6 +68,17 @@ void TimeSizes(int runs) {
   }
 }
 
+// What compare-with-fftw.sh calls this build.
+const char* BuildName() {
+#if defined(_WIN32) && !defined(_WIN64)
+  return "win32";
+#elif defined(_WIN64)
+  return "win64";
+#else
+  return "native";
+#endif
+}
+
 // The thread counts of the scaling table: 1, 2, 4, 8 and every core, or
 // fewer on a machine with fewer cores.
 std::vector<int> ScalingThreads(int cores) {
@@ -112,6 +123,9 @@ void TimeScaling(const LineKernel& kernel, int cores, int runs) {
     for (size_t i = 0; i < counts.size(); ++i)
       std::printf(" %11.1f %6.2f", best[i] * 1e3, best[0] / best[i]);
     std::printf("   (%d cores)\n", cores);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf("RESULT %s-%s-%s-%dx%d-%d %.2f\n", BuildName(), kernel.name, c.name, c.width,
+                  c.height, counts[i], best[i] * 1e3);
     std::fflush(stdout);
   }
 }

@@ -185,7 +185,22 @@ bool PlanPass(Pass* pass) {
   return true;
 }
 
+// Of `threads`, those that finish `units` units in as few rounds.
+int ThreadsForUnits(int32_t units, int threads) {
+  const int32_t rounds = (units + threads - 1) / threads;
+  return int((units + rounds - 1) / rounds);
+}
+
 }  // namespace
+
+int ThreadsForBlocks(const LineKernel& kernel, int threads) {
+  if (threads <= 1 || kernel.lanes < 1) return threads < 1 ? 1 : threads;
+  const int32_t groups = (StopPollInterval + kernel.lanes - 1) / kernel.lanes;
+  const int32_t strips = (StopPollInterval + StripColumns - 1) / StripColumns;
+  const int rows = ThreadsForUnits(groups, threads);
+  const int columns = ThreadsForUnits(strips, threads);
+  return rows > columns ? rows : columns;
+}
 
 RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
                                const RenderHooks* hooks, int centre, int inverse, int32_t length,

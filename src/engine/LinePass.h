@@ -35,6 +35,12 @@ struct StripSink {
   void* context;
 };
 
+// The fewest threads that finish the lines between two polls as soon as
+// `threads` would: a block has a whole number of lane groups (or strips) for
+// its threads to share, and threads beyond those that the last round needs
+// only wait. At most `threads`.
+int ThreadsForBlocks(const LineKernel& kernel, int threads);
+
 // `lines` lines of `length` samples: line i starts at i x lineStride, its
 // element j lies j x elementStride further. Polls the hooks' stop at lines
 // 0, 200, 400, ... (null hooks: never) on the calling thread; the lines

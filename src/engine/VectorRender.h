@@ -9,8 +9,9 @@
 // poll, and makes its samples within its column pass. The planes that only
 // pass through are never read, their samples come back unchanged. The
 // floats and samples are those of the scalar steps, for any thread count.
-// The workers (threads - 1 of them, or fewer when the system has no more)
-// are the workspace's, started by the first render that wants them; they
+// The workers (threads - 1 of them at most: no more than finish a block of
+// lines between two polls as soon, fewer when the system has no more) are
+// the workspace's, started by the first render that wants them; they
 // compute lines and never call the hooks.
 RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layout,
                              const RenderHooks& hooks, RenderWorkspace* workspace, int threads);

@@ -6,6 +6,9 @@
 #include "api/ImageMode.h"
 #include "engine/RecordRender.h"
 #include "engine/SpectrumRender.h"
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#include "engine/LinePass.h"
+#endif
 #include "engine/WorkerPool.h"
 
 namespace {
@@ -18,10 +21,16 @@ int32_t FiftyBrightness(void*) { return 50; }
 
 RenderHooks QuietHooks() { return RenderHooks{nullptr, nullptr, nullptr, &FiftyBrightness}; }
 
-void StartWorkers(RenderWorkspace* workspace, int threads) {
+void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads) {
   WorkerPool* pool = nullptr;
-  if (!FitWorkerPool(workspace, threads, &pool) || pool == nullptr) return;
-  for (int wait = 0; wait < 2000 && pool->WorkersUp() < threads - 1; ++wait)
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+  const int used = ThreadsForBlocks(kernel, threads);
+#else
+  (void)kernel;
+  const int used = threads;
+#endif
+  if (!FitWorkerPool(workspace, used, &pool) || pool == nullptr) return;
+  for (int wait = 0; wait < 2000 && pool->WorkersUp() < used - 1; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 

@@ -72,7 +72,8 @@ class FakeHost {
 // Hooks for the passes alone: never stop, brightness 50.
 RenderHooks QuietHooks();
 
-// Gives the workspace `threads` threads and waits (a bounded while) until
-// every worker is up, so that even a short render has them all: a render
-// of its own would start them as it goes, and finish before most are up.
-void StartWorkers(RenderWorkspace* workspace, int threads);
+// Gives the workspace the threads a render with the kernel uses of
+// `threads` and waits (a bounded while) until every worker is up, so that
+// even a short render has them all: a render of its own would start them as
+// it goes, and finish before most are up.
+void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads);

@@ -60,7 +60,7 @@ struct PlanePair {
 // them up before a case starts.
 class KernelAgreement : public testing::TestWithParam<KernelThreads> {
  protected:
-  void SetUp() override { StartWorkers(&workspace, GetParam().threads); }
+  void SetUp() override { StartWorkers(&workspace, Kernel(), GetParam().threads); }
   void TearDown() override {
     ReleaseRenderWorkspace(&workspace);
     EXPECT_EQ(EngineBlocksLive(), 0);
@@ -151,7 +151,7 @@ RenderOutcome RenderUnder(const LineKernel& kernel, int threads, const RenderSha
   };
   host.StopAtAbortCall(stopAtCall);
   RenderWorkspace workspace{};
-  if (threads > 1) StartWorkers(&workspace, threads);
+  if (threads > 1) StartWorkers(&workspace, kernel, threads);
   host.Render(&workspace);
   ReleaseRenderWorkspace(&workspace);
   return RenderOutcome{host.out, host.status, host.abortCalls, host.progress,
