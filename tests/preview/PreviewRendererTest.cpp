@@ -9,6 +9,7 @@
 #include "EngineMemoryCounters.h"
 #include "EngineThreadCounters.h"
 #include "PreviewTestHost.h"
+#include "engine/LineKernel.h"
 #include "preview/PreviewComposition.h"
 
 namespace {
@@ -105,6 +106,8 @@ class PreviewThreads : public PreviewRendering {
 };
 
 TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
+  if (ProcessorLineKernel().transformGroup == nullptr)
+    GTEST_SKIP() << "the scalar steps keep to one thread";
   Compose(0);
   ASSERT_EQ(host.resultWord, noErr);
   const std::vector<unsigned char> alone = host.out.bytes;
