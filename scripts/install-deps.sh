@@ -8,9 +8,11 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libfftw3-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
-  libstb-dev
+  libstb-dev zlib1g-dev libz-mingw-w64-dev
+  clang-14 libclang-rt-14-dev
   wine wine32:i386
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
+  python3-pil
 )
 
 need_i386=0

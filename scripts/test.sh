@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds every build and runs
-# every test, natively and under Wine (windows on a virtual X display).
+# every test, natively and under Wine (windows on a virtual X display), then
+# each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +20,6 @@ status=0
 ctest --preset native || status=1
 ctest --preset native-scalar || status=1
 scripts/with-wine ctest --preset win32 || status=1
+# A few seconds of each fuzz target; scripts/fuzz.sh runs them for longer.
+bash scripts/fuzz.sh "${SPECTRAVELLE_FUZZ_SECONDS:-5}" || status=1
 exit $status
