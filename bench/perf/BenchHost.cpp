@@ -1,5 +1,11 @@
 #include "BenchHost.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sched.h>
+#endif
+
 #include <chrono>
 #include <random>
 
@@ -10,6 +16,20 @@
 double Seconds() {
   using Clock = std::chrono::steady_clock;
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+int MachineCores() {
+#ifdef _WIN32
+  DWORD_PTR process = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0) return 1;
+  int count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count > 0 ? count : 1;
+#else
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+#endif
 }
 
 BenchHost::BenchHost(int width, int height, int planes, int16 imageMode) {
@@ -37,12 +57,20 @@ RenderStatus BenchHost::Render(const LineKernel& kernel) {
   stoppedByDialog = false;
   startSeconds = Seconds();
   const RenderHooks hooks{this, &BenchHost::Stop, nullptr, &BenchHost::Brightness};
-  const RenderStatus status = RenderMagnitudeSpectrum(kernel, layout, hooks, &workspace);
-  if (!stoppedByDialog) ReleaseWorkspace();
+  const RenderStatus status = RenderMagnitudeSpectrum(kernel, layout, hooks, &workspace, threads);
+  if (!stoppedByDialog) ReleaseBuffers();
   return status;
 }
 
 void BenchHost::ReleaseWorkspace() { ReleaseRenderWorkspace(&workspace); }
+
+void BenchHost::ReleaseBuffers() {
+  if (keepWorkers) {
+    ReleaseRenderBuffers(&workspace);
+  } else {
+    ReleaseWorkspace();
+  }
+}
 
 bool BenchHost::Stop(void* context) {
   BenchHost* host = static_cast<BenchHost*>(context);

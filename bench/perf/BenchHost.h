@@ -23,8 +23,17 @@ class BenchHost {
   // but for a render that the dialog's poll stopped, whose buffers the next
   // render takes over as the preview's do.
   RenderStatus Render(const LineKernel& kernel);
+  // Buffers and workers.
   void ReleaseWorkspace();
+  // The buffers, and the workers too unless keepWorkers is set.
+  void ReleaseBuffers();
 
+  // The threads a render may use, the calling one included.
+  int threads = 1;
+  // Keep the workers between renders, as the dialog does, and give back only
+  // the buffers; otherwise each render starts and joins its own, as the
+  // continue selector's does.
+  bool keepWorkers = false;
   // Asked first at every poll when set; nonzero stops the render.
   int (*dialogPoll)() = nullptr;
   // Poll times in seconds since the render began, when recording is on.
@@ -44,3 +53,7 @@ class BenchHost {
 
 // Monotonic seconds.
 double Seconds();
+
+// The processors this process may run on: the machine's cores unless it is
+// held to fewer.
+int MachineCores();

@@ -96,7 +96,7 @@ void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longe
     return;
   }
   host.dialogPoll = &PumpPreviewMessages;
-  host.ReleaseWorkspace();
+  host.ReleaseBuffers();
   const double start = Seconds();
   host.Render(kernel);
   const double full = Seconds() - start;
@@ -106,14 +106,14 @@ void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longe
               "post to the return:\n", full * 1e3);
   std::vector<Response> fresh, handedOn;
   for (int i = 0; i < moments; ++i) {
-    host.ReleaseWorkspace();
+    host.ReleaseBuffers();
     fresh.push_back(RenderWithMoveAt(host, kernel, window, moment(random)));
   }
   // A render stopped once; from then on each render takes the buffers the
   // one before it left, as the renders behind a dragged slider do.
   for (int i = 0; i < moments; ++i)
     handedOn.push_back(RenderWithMoveAt(host, kernel, window, moment(random)));
-  host.ReleaseWorkspace();
+  host.ReleaseBuffers();
   host.dialogPoll = nullptr;
   double afterStop = 0;
   PrintRow("first render", fresh, &afterStop);

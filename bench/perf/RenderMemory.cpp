@@ -36,35 +36,45 @@ namespace {
 
 // The plan of a pass over lines of n samples: chirp and kernel blocks, the
 // FFT tables, and for the scalar steps the work block; for a vector kernel
-// the lane plan (twiddles, swap list, load order), one work line per lane,
-// and for columns the staged strip of 16.
-double PlanBytes(double n, double lanes, bool columns) {
+// the lane plan (twiddles, swap list, load order); and the scratch of each
+// of `threads` threads: one work line per lane, and for columns the staged
+// strip of 16.
+double PlanBytes(double n, double lanes, bool columns, int threads) {
   double b = 4;
   while (b < 2 * n) b *= 2;
   const double chirp = 2 * n + 2 * b + 0.75 * b + b;
   if (lanes == 1) return 4 * (chirp + 2 * b);
   const double strip = columns ? 2 * 16 * n : 0;
-  return 4 * (chirp + 4 * b + 2 * b * lanes + strip);
+  return 4 * (chirp + 2 * b + threads * (2 * b * lanes + strip));
 }
 
 }  // namespace
 
 int main() {
   const int w = 6000, h = 4000, planes = 3;
+  const int cores = MachineCores();
   BenchHost host(w, h, planes, plugInModeRGBColor);
   const double buffers = double(planes + 2) * w * h * 4;
-  std::printf("6000 x 4000 RGB: budget (planes + 2) x w x h floats = %.1f MB\n", buffers / 1e6);
+  std::printf("6000 x 4000 RGB: budget (planes + 2) x w x h floats = %.1f MB (%d cores)\n",
+              buffers / 1e6, cores);
   std::vector<const LineKernel*> kernels{&ScalarLineKernel()};
   for (LineKernelId id : {LineKernelId::Sse2, LineKernelId::Avx2})
     if (const LineKernel* kernel = VectorLineKernel(id)) kernels.push_back(kernel);
   for (const LineKernel* k : kernels) {
-    const double rowPlan = PlanBytes(w, k->lanes, false);
-    const double columnPlan = PlanBytes(h, k->lanes, k->lanes > 1);
-    const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
-    liveBytes = peakBytes = 0;
-    host.Render(*k);
-    std::printf("%-6s peak %.1f MB; budget plus the larger plan (%.2f MB) %.1f MB\n", k->name,
-                peakBytes / 1e6, plan / 1e6, (buffers + plan) / 1e6);
+    for (int threads : {1, cores}) {
+      // The scalar steps keep to one thread.
+      const int used = k->lanes == 1 ? 1 : threads;
+      if (k->lanes == 1 && threads > 1) continue;
+      const double rowPlan = PlanBytes(w, k->lanes, false, used);
+      const double columnPlan = PlanBytes(h, k->lanes, k->lanes > 1, used);
+      const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
+      host.threads = threads;
+      liveBytes = peakBytes = 0;
+      host.Render(*k);
+      std::printf("%-6s %2d thr peak %.1f MB; budget plus the larger pass's plan and scratch "
+                  "(%.2f MB) %.1f MB\n",
+                  k->name, used, peakBytes / 1e6, plan / 1e6, (buffers + plan) / 1e6);
+    }
   }
   return 0;
 }

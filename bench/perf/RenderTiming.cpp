@@ -3,10 +3,13 @@
 // and under each vector kernel in the same process, and the preview's
 // responsiveness: the longest stretch between two stop polls of a 4000 x 4000
 // RGB render and, on Windows, how long a slider move posted during it waits
-// for the render to return.
+// for the render to return, with one thread and with every core; and the
+// render of one kernel with 1, 2, 4, 8 and every core (--scaling).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "BenchHost.h"
 #include "BenchSizes.h"
@@ -65,6 +68,97 @@ void TimeSizes(int runs) {
   }
 }
 
+// What compare-with-fftw.sh calls this build.
+const char* BuildName() {
+#if defined(_WIN32) && !defined(_WIN64)
+  return "win32";
+#elif defined(_WIN64)
+  return "win64";
+#else
+  return "native";
+#endif
+}
+
+// The thread counts of the scaling table: 1, 2, 4, 8 and every core, or
+// fewer on a machine with fewer cores.
+std::vector<int> ScalingThreads(int cores) {
+  std::vector<int> counts;
+  for (int t : {1, 2, 4, 8})
+    if (t < cores) counts.push_back(t);
+  counts.push_back(cores);
+  return counts;
+}
+
+struct ScalingCase {
+  int width, height, planes;
+  int16 mode;
+  const char* name;
+};
+
+// The chosen kernel with each thread count, the counts taking turns as the
+// kernels do in FastestRenders.
+void TimeScaling(const LineKernel& kernel, int cores, int runs) {
+  static const ScalingCase cases[] = {
+      {1024, 1024, 1, plugInModeGrayScale, "gray"}, {1024, 1024, 3, plugInModeRGBColor, "RGB"},
+      {1920, 1080, 3, plugInModeRGBColor, "RGB"},   {4001, 3001, 3, plugInModeRGBColor, "RGB"},
+      {6000, 4000, 3, plugInModeRGBColor, "RGB"},
+  };
+  const std::vector<int> counts = ScalingThreads(cores);
+  std::printf("\n%s render with 1 .. %d threads on %d cores, fastest of %d or more turns (ms; "
+              "speed-up over 1 thread)\n%-15s",
+              kernel.name, cores, cores, runs, "size");
+  for (int t : counts) std::printf(" %7d thr %6s", t, "x");
+  std::printf("\n");
+  for (const ScalingCase& c : cases) {
+    BenchHost host(c.width, c.height, c.planes, c.mode);
+    std::vector<double> best(counts.size(), 1e30);
+    const double until = Seconds() + 10.0;
+    for (int round = 0; round < runs || Seconds() < until; ++round) {
+      for (size_t i = 0; i < counts.size(); ++i) {
+        host.threads = counts[i];
+        best[i] = std::min(best[i], RenderTime(host, kernel));
+      }
+    }
+    std::printf("%5dx%-5d %-4s", c.width, c.height, c.name);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf(" %11.1f %6.2f", best[i] * 1e3, best[0] / best[i]);
+    std::printf("   (%d cores)\n", cores);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf("RESULT %s-%s-%s-%dx%d-%d %.2f\n", BuildName(), kernel.name, c.name, c.width,
+                  c.height, counts[i], best[i] * 1e3);
+    std::fflush(stdout);
+  }
+}
+
+// Small gray areas with one thread and with more, each render starting and
+// joining its own workers as the continue selector's does: where the
+// threads begin to pay, and so whether the render uses them there.
+void TimeCrossover(const LineKernel& kernel, int cores, int runs) {
+  static const int sides[] = {32, 64, 96, 128, 192, 256, 384, 512};
+  const std::vector<int> counts = ScalingThreads(cores);
+  std::printf("\n%s render of small gray areas, threads as asked, fastest of %d or more turns "
+              "(ms; speed-up over 1 thread)\n%-11s",
+              kernel.name, runs, "size");
+  for (int t : counts) std::printf(" %7d thr %6s", t, "x");
+  std::printf("\n");
+  for (int side : sides) {
+    BenchHost host(side, side, 1, plugInModeGrayScale);
+    std::vector<double> best(counts.size(), 1e30);
+    const double until = Seconds() + 2.0;
+    for (int round = 0; round < runs || Seconds() < until; ++round) {
+      for (size_t i = 0; i < counts.size(); ++i) {
+        host.threads = counts[i];
+        best[i] = std::min(best[i], RenderTime(host, kernel));
+      }
+    }
+    std::printf("%5dx%-5d", side, side);
+    for (size_t i = 0; i < counts.size(); ++i)
+      std::printf(" %11.3f %6.2f", best[i] * 1e3, best[0] / best[i]);
+    std::printf("   (%d cores)\n", cores);
+    std::fflush(stdout);
+  }
+}
+
 // The stretches of a render in which a posted stop would go unseen: from the
 // start to the first poll, between two polls, from the last poll to the
 // return; each the shortest of `runs` renders, its own time on a shared
@@ -109,23 +203,40 @@ double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
 int main(int argc, char** argv) {
   const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
   const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
+  const bool scalingOnly = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
+  if (argc > 1 && std::strcmp(argv[1], "--crossover") == 0) {
+    TimeCrossover(ProcessorLineKernel(), MachineCores(), 20);
+    return 0;
+  }
   const LineKernel& chosen = ProcessorLineKernel();
-  if (!previewOnly) TimeSizes(3);
-  if (!sizesOnly) {
-    std::printf("\nPreview: full render of a 4000 x 4000 RGB area\n");
+  const int cores = MachineCores();
+  if (!previewOnly && !scalingOnly) TimeSizes(3);
+  if (!previewOnly && !sizesOnly) TimeScaling(chosen, cores, 3);
+  if (!sizesOnly && !scalingOnly) {
+    std::printf("\nPreview: full render of a 4000 x 4000 RGB area (%d cores)\n", cores);
     BenchHost host(4000, 4000, 3, plugInModeRGBColor);
+    // As the dialog's renders, which keep their threads for the session.
+    host.keepWorkers = true;
     const LineKernel* kernels[3];
     const int count = Kernels(kernels);
     PollGaps(*kernels[0], host, 1);
-    double longest = 0;
-    for (int k = 1; k < count; ++k) {
-      const double stretch = PollGaps(*kernels[k], host, 3);
-      if (kernels[k] == &chosen) longest = stretch;
-    }
+    for (int threads : {1, cores}) {
+      host.threads = threads;
+      std::printf("\n%d thread%s:\n", threads, threads == 1 ? "" : "s");
+      double longest = 0;
+      for (int k = 1; k < count; ++k) {
+        const double stretch = PollGaps(*kernels[k], host, 3);
+        if (kernels[k] == &chosen) longest = stretch;
+      }
 #ifdef _WIN32
-    std::printf("\n%s, with the dialog's stop poll:\n", chosen.name);
-    TimePreviewResponse(host, chosen, longest, 15);
+      std::printf("%s with %d thread%s, with the dialog's stop poll:\n", chosen.name, threads,
+                  threads == 1 ? "" : "s");
+      TimePreviewResponse(host, chosen, longest, 15);
+#else
+      (void)longest;
 #endif
+    }
+    host.ReleaseWorkspace();
   }
   return 0;
 }

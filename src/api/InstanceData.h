@@ -26,6 +26,10 @@ struct InstanceData {
   unsigned char* proxyMask;
   int16 hasTransparency;
   unsigned char* transparencyCopy;
+  // The threads a render may use, the calling one included: set by the host
+  // layer at every selector from the processors the process may use (or
+  // SPECTRAVELLE_THREADS); 0 and 1 mean the calling thread alone.
+  int32 renderThreads;
 };
 
 // The parameter block the host keeps in FilterRecord.parameters: a handle

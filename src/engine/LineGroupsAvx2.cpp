@@ -1,5 +1,9 @@
-// The AVX2 line groups of the 64-bit build, chosen at run time. Compiled with
-// -mavx2 but without -mfma: a fused multiply-add would round differently.
+// The AVX2 line groups, chosen at run time. Compiled with -mavx2 but without
+// -mfma: a fused multiply-add would round differently. In the 32-bit build
+// they have the same eight registers as SSE2, each twice as wide; hosts call
+// that build with a stack aligned to only 4 bytes, which the compiler is
+// told (-mincoming-stack-boundary=2), so that a function that keeps 32-byte
+// vectors on the stack aligns its own frame.
 // Everything here stays in an anonymous namespace, so that no inline code
 // built for AVX2 can be picked by the linker for the SSE2 path.
 #include <immintrin.h>

@@ -13,7 +13,7 @@ struct LineKernel;
 enum class LineKernelId : int {
   Scalar = 0,  // the plain steps, one line at a time
   Sse2 = 1,    // four lines in the lanes of a 128-bit register
-  Avx2 = 2,    // eight lines in a 256-bit register (64-bit builds only)
+  Avx2 = 2,    // eight lines in a 256-bit register, where the processor has AVX2
 };
 
 // TransformLine on every line of the group, bit for bit.
@@ -21,8 +21,11 @@ using GroupTransform = void (*)(const ChirpPlan& plan, const LanePlan& lanePlan,
                                 LaneScratch* scratch, int centre, int inverse,
                                 const LineGroup& group);
 // The render of a checked layout; the workspace keeps its buffers afterwards.
+// Up to `threads` threads, the calling one included (the scalar steps: the
+// calling thread alone).
 using KernelRender = RenderStatus (*)(const LineKernel& kernel, const SampleLayout& layout,
-                                      const RenderHooks& hooks, RenderWorkspace* workspace);
+                                      const RenderHooks& hooks, RenderWorkspace* workspace,
+                                      int threads);
 
 struct LineKernel {
   LineKernelId id;

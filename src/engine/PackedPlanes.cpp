@@ -37,13 +37,13 @@ void CopyThrough(const unsigned char* from, unsigned char* to, ptrdiff_t pixelBy
 
 }  // namespace
 
-void WritePackedPlanes(const SampleLayout& layout, const unsigned char* const* packed,
-                           int packedCount) {
+void WritePackedRows(const SampleLayout& layout, const unsigned char* const* packed,
+                     int packedCount, int32_t first, int32_t count) {
   const int bytes = layout.bytesPerSample;
   const int32_t ceiling = SampleCeiling(bytes);
   const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * bytes;
   const size_t rowBytes = size_t(layout.width) * size_t(bytes);
-  for (int32_t r = 0; r < layout.height; ++r) {
+  for (int32_t r = first; r < first + count; ++r) {
     const int32_t row = layout.top + r;
     const unsigned char* source =
         layout.inData + row * layout.inRowBytes + layout.left * layout.inColumnBytes;

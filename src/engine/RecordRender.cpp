@@ -3,6 +3,7 @@
 #include "api/ImageMode.h"
 #include "api/InstanceData.h"
 #include "engine/LineKernel.h"
+#include "engine/RenderThreads.h"
 #include "engine/SpectrumRender.h"
 
 namespace {
@@ -123,13 +124,15 @@ SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area) {
 }
 
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
-                       DialogPoll* dialog) {
+                       int threads, DialogPoll* dialog) {
   DefaultColumnBytes(record);
   if (AreaEmpty(area) || record->planes <= 0) return noErr;
   if (!DeliveryHolds(*record, area, DeliveredInput | DeliveredOutput) || !Interleaved(*record))
     return filterBadParameters;
   RecordHooks context{record, dialog};
   const RenderHooks hooks{&context, &Stop, &Progress, &Brightness};
-  return ResultOf(RenderMagnitudeSpectrum(ProcessorLineKernel(), LayoutOfRecord(*record, area),
-                                          hooks, workspace));
+  const SampleLayout layout = LayoutOfRecord(*record, area);
+  const int used = RenderThreadsForWork(threads, layout.width, layout.height, layout.colourPlanes);
+  return ResultOf(
+      RenderMagnitudeSpectrum(ProcessorLineKernel(), layout, hooks, workspace, used));
 }

@@ -49,6 +49,8 @@ struct DialogPoll {
 // and progressProc are called at the render's polls. noErr,
 // userCanceledErr after a stop, memFullErr, or filterBadParameters, before
 // any buffer is touched, when a buffer is missing, does not hold the area
-// (DeliveryHolds) or is not of interleaved pixels.
+// (DeliveryHolds) or is not of interleaved pixels. Up to `threads` threads,
+// the calling one included, which alone calls the host; fewer for a small
+// area (RenderThreadsForWork).
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
-                       DialogPoll* dialog = nullptr);
+                       int threads, DialogPoll* dialog = nullptr);

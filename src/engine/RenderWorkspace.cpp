@@ -1,6 +1,9 @@
 #include "engine/RenderWorkspace.h"
 
+#include <new>
+
 #include "engine/EngineMemory.h"
+#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -25,14 +28,36 @@ bool AllocateMissing(RenderWorkspace* workspace, int planeCount, uint64_t pixels
   return sampleBytes == 0 || workspace->samples != nullptr;
 }
 
+void ReleaseWorkerPool(RenderWorkspace* workspace) {
+  if (workspace->pool == nullptr) return;
+  workspace->pool->~WorkerPool();
+  EngineFree(workspace->pool);
+  workspace->pool = nullptr;
+}
+
 }  // namespace
 
 bool FitRenderWorkspace(RenderWorkspace* workspace, int planeCount, uint64_t pixels,
                         int sampleBytes) {
-  if (!Fits(*workspace, planeCount, pixels, sampleBytes)) ReleaseRenderWorkspace(workspace);
+  if (!Fits(*workspace, planeCount, pixels, sampleBytes)) ReleaseRenderBuffers(workspace);
   if (AllocateMissing(workspace, planeCount, pixels, sampleBytes)) return true;
-  ReleaseRenderWorkspace(workspace);
+  ReleaseRenderBuffers(workspace);
   return false;
+}
+
+bool FitWorkerPool(RenderWorkspace* workspace, int threads, WorkerPool** pool) {
+  *pool = nullptr;
+  if (threads <= 1) return true;
+  if (workspace->pool != nullptr && workspace->pool->Threads() == threads) {
+    *pool = workspace->pool;
+    return true;
+  }
+  ReleaseWorkerPool(workspace);
+  void* block = EngineAllocate(1, sizeof(WorkerPool));
+  if (block == nullptr) return false;
+  workspace->pool = new (block) WorkerPool(threads);
+  *pool = workspace->pool;
+  return true;
 }
 
 void ReleaseFloatPlanes(RenderWorkspace* workspace) {
@@ -42,8 +67,15 @@ void ReleaseFloatPlanes(RenderWorkspace* workspace) {
   workspace->imaginary = nullptr;
 }
 
-void ReleaseRenderWorkspace(RenderWorkspace* workspace) {
+void ReleaseRenderBuffers(RenderWorkspace* workspace) {
   ReleaseFloatPlanes(workspace);
   EngineFree(workspace->samples);
+  WorkerPool* pool = workspace->pool;
   *workspace = RenderWorkspace{};
+  workspace->pool = pool;
+}
+
+void ReleaseRenderWorkspace(RenderWorkspace* workspace) {
+  ReleaseRenderBuffers(workspace);
+  ReleaseWorkerPool(workspace);
 }

@@ -7,7 +7,8 @@ RenderStatus FinishColourPlane(const SampleLayout& layout, const RenderHooks& ho
 }
 
 RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
-                                     const RenderHooks& hooks, RenderWorkspace* workspace) {
+                                     const RenderHooks& hooks, RenderWorkspace* workspace,
+                                     int threads) {
   if (layout.width <= 0 || layout.height <= 0 || layout.planes <= 0) return RenderDone;
   if (layout.inData == nullptr || layout.outData == nullptr) return RenderRefused;
   SampleLayout checked = layout;
@@ -15,7 +16,7 @@ RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayou
   if (checked.colourPlanes > checked.planes) checked.colourPlanes = checked.planes;
   if (checked.colourPlanes > MaxPlaneBuffers) checked.colourPlanes = MaxPlaneBuffers;
   if (checked.colourPlanes < 0) checked.colourPlanes = 0;
-  const RenderStatus status = kernel.render(kernel, checked, hooks, workspace);
+  const RenderStatus status = kernel.render(kernel, checked, hooks, workspace, threads);
   // The planes that pass through (alpha, extra planes) are done with the
   // write; without this a host's progress bar would stop short of its end.
   if (status == RenderDone && checked.colourPlanes < checked.planes && hooks.progress != nullptr)

@@ -11,9 +11,13 @@
 // caller's workspace (which keeps its buffers afterwards). RenderDone also
 // for an empty area; RenderStopped when the hooks asked for it;
 // RenderNoMemory; RenderRefused for a missing buffer. outData is written
-// only once every colour plane is finished, and inData never.
+// only once every colour plane is finished, and inData never. The render
+// uses up to `threads` threads, the calling one included, which alone calls
+// the hooks; the others are the workspace's, idle once it returns, and
+// joined when it is released. Every thread count gives the same samples.
 RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
-                                     const RenderHooks& hooks, RenderWorkspace* workspace);
+                                     const RenderHooks& hooks, RenderWorkspace* workspace,
+                                     int threads);
 
 // What every kernel's render does after colour plane p: the stop poll, then
 // progress (done p + 1 of all the layout's planes). The render reports all

@@ -2,16 +2,17 @@
 
 #include "engine/VectorSampleSteps.h"
 
-RenderStatus VectorSpectrum(const LineKernel& kernel, const RenderHooks* hooks, int32_t w,
-                            int32_t h, float* plane, float* imaginary, const LineSource* source,
-                            const StripSink* sink) {
+RenderStatus VectorSpectrum(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                            int32_t w, int32_t h, float* plane, float* imaginary,
+                            const LineSource* source, const StripSink* sink) {
   // Rows of one sample have no pass that would write them.
   if (w < 2)
     for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
   const RenderStatus status =
-      TransformLinePass(kernel, hooks, 1, 0, w, h, plane, imaginary, w, 1, true, source);
+      TransformLinePass(kernel, pool, hooks, 1, 0, w, h, plane, imaginary, w, 1, true, source);
   if (status != RenderDone) return status;
-  return TransformLinePass(kernel, hooks, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr, sink);
+  return TransformLinePass(kernel, pool, hooks, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr,
+                           sink);
 }
 
 namespace {
@@ -43,11 +44,14 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
 }
 
 // A plane's samples, made from each strip of its column pass with the
-// brightness of that moment. A poll between two strips may change the
+// brightness that held at the poll before it. A poll may change the
 // brightness, and the plane's samples must all have the one that holds when
-// its column pass ends. With `fixed`, every strip takes `brightness`.
+// its column pass ends. The brightness is read on the calling thread after
+// each poll (the hooks are the caller's), and the strips of any thread take
+// it from here. With `fixed`, every strip takes `brightness`.
 struct StripSamples {
   const LineKernel* kernel;
+  WorkerPool* pool;
   const RenderHooks* hooks;
   const SampleLayout* layout;
   unsigned char* samples;
@@ -57,16 +61,20 @@ struct StripSamples {
   bool mixed;
 };
 
-void TakeStrip(void* context, int32_t first, int32_t count, const float* re, const float* im,
-               ptrdiff_t stride) {
+void BeginStrips(void* context) {
   StripSamples* strips = static_cast<StripSamples*>(context);
-  const SampleLayout& layout = *strips->layout;
   const int brightness = strips->fixed ? strips->brightness : BrightnessNow(*strips->hooks);
   if (strips->taken && brightness != strips->brightness) strips->mixed = true;
   strips->brightness = brightness;
   strips->taken = true;
+}
+
+void TakeStrip(const void* context, int32_t first, int32_t count, const float* re,
+               const float* im, ptrdiff_t stride) {
+  const StripSamples* strips = static_cast<const StripSamples*>(context);
+  const SampleLayout& layout = *strips->layout;
   const int bytes = layout.bytesPerSample;
-  StoreStripSamplesSse2(re, im, stride, layout.height, count, brightness, bytes,
+  StoreStripSamplesSse2(re, im, stride, layout.height, count, strips->brightness, bytes,
                         strips->samples + ptrdiff_t(first) * bytes,
                         ptrdiff_t(layout.width) * bytes);
 }
@@ -88,27 +96,28 @@ RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float*
                           strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
     return RenderDone;
   }
-  StripSamples again{strips.kernel, strips.hooks, &layout, strips.samples, brightness, true, false,
-                     false};
-  const StripSink sink{&TakeStrip, &again};
-  return TransformLinePass(*strips.kernel, nullptr, 1, 0, h, w, plane, imaginary, 1, w, false,
-                           nullptr, &sink);
+  StripSamples again{strips.kernel, strips.pool, strips.hooks, &layout, strips.samples,
+                     brightness, true, false, false};
+  const StripSink sink{&BeginStrips, &TakeStrip, &again};
+  return TransformLinePass(*strips.kernel, strips.pool, nullptr, 1, 0, h, w, plane, imaginary, 1,
+                           w, false, nullptr, &sink);
 }
 
 }  // namespace
 
-RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, const SampleLayout& layout,
-                                           const RenderHooks& hooks, int p, float* plane,
-                                           float* imaginary, unsigned char* samples) {
+RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, WorkerPool* pool,
+                                           const SampleLayout& layout, const RenderHooks& hooks,
+                                           int p, float* plane, float* imaginary,
+                                           unsigned char* samples) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
   const PlaneRows rows{&layout, p, plane, samples};
   const LineSource source{&ReadRows, &rows};
-  StripSamples strips{&kernel, &hooks, &layout, samples, 0, false, false, false};
-  const StripSink sink{&TakeStrip, &strips};
-  const RenderStatus status =
-      VectorSpectrum(kernel, &hooks, layout.width, layout.height, plane, imaginary, &source, &sink);
+  StripSamples strips{&kernel, pool, &hooks, &layout, samples, 0, false, false, false};
+  const StripSink sink{&BeginStrips, &TakeStrip, &strips};
+  const RenderStatus status = VectorSpectrum(kernel, pool, &hooks, layout.width, layout.height,
+                                             plane, imaginary, &source, &sink);
   if (status != RenderDone) return status;
   return FinishStripSamples(strips, plane, imaginary, BrightnessNow(hooks));
 }

@@ -1,8 +1,11 @@
 #include "engine/VectorRender.h"
 
+#include <atomic>
+
 #include "engine/SpectrumRender.h"
 #include "engine/VectorColourPlane.h"
 #include "engine/VectorSampleSteps.h"
+#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -11,18 +14,53 @@ unsigned char* PlaneSamples(const RenderWorkspace& workspace, const SampleLayout
          size_t(p) * size_t(workspace.pixels) * size_t(layout.bytesPerSample);
 }
 
+// Rows of outData in bands that the threads take in turn: a worker that is
+// not up yet takes none, and every row is written once.
+constexpr int32_t BandRows = 16;
+
+struct PackedWrite {
+  const SampleLayout* layout;
+  const unsigned char* const* packed;
+  int packedCount;
+  std::atomic<int32_t> next;
+};
+
+void WritePackedBands(void* context, int) {
+  PackedWrite* write = static_cast<PackedWrite*>(context);
+  const int32_t height = write->layout->height;
+  for (;;) {
+    const int32_t first = write->next.fetch_add(BandRows, std::memory_order_relaxed);
+    if (first >= height) return;
+    const int32_t count = height - first < BandRows ? height - first : BandRows;
+    WritePackedRows(*write->layout, write->packed, write->packedCount, first, count);
+  }
+}
+
+void WritePacked(const SampleLayout& layout, const unsigned char* const* packed, int packedCount,
+                 WorkerPool* pool) {
+  PackedWrite write{&layout, packed, packedCount, {0}};
+  if (pool == nullptr) {
+    WritePackedBands(&write, 0);
+    return;
+  }
+  pool->Run(&WritePackedBands, &write);
+}
+
 }  // namespace
 
 RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layout,
-                             const RenderHooks& hooks, RenderWorkspace* workspace) {
+                             const RenderHooks& hooks, RenderWorkspace* workspace, int threads) {
   const int colour = layout.colourPlanes;
   const uint64_t pixels = uint64_t(layout.width) * uint64_t(layout.height);
   if (!FitRenderWorkspace(workspace, colour > 0 ? 1 : 0, pixels, colour * layout.bytesPerSample))
     return RenderNoMemory;
+  WorkerPool* pool = nullptr;
+  const int used = colour > 0 ? ThreadsForBlocks(kernel, threads) : 1;
+  if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
   for (int p = 0; p < colour; ++p) {
-    RenderStatus status =
-        TransformColourPlaneToSamples(kernel, layout, hooks, p, workspace->planes[0],
-                                      workspace->imaginary, PlaneSamples(*workspace, layout, p));
+    RenderStatus status = TransformColourPlaneToSamples(kernel, pool, layout, hooks, p,
+                                                        workspace->planes[0], workspace->imaginary,
+                                                        PlaneSamples(*workspace, layout, p));
     if (status != RenderDone) return status;
     // Done with the floats: they go before the last poll, so that little
     // work follows it (the interleaving copy, and the freeing of the samples).
@@ -32,6 +70,7 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   }
   const unsigned char* packed[MaxPlaneBuffers];
   for (int p = 0; p < colour; ++p) packed[p] = PlaneSamples(*workspace, layout, p);
-  WritePackedPlanes(layout, packed, colour);
+  // After the last poll: outData is written only here, and by every thread.
+  WritePacked(layout, packed, colour, pool);
   return RenderDone;
 }

@@ -22,11 +22,11 @@ void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, i
                            int32_t columns, int brightness, int bytesPerSample,
                            unsigned char* out, ptrdiff_t outRowBytes);
 
-// The area into outData: the colour planes from their packed samples (rows of
-// width samples, one plane after the other), the others copied from inData
-// with the ceiling. A plane that nothing transformed comes back as its
-// samples clamped to the ceiling, as WritePlanes gives it: s / 255 or
-// s / 32768 as a float, times the ceiling, is within far less than a half
-// of s.
-void WritePackedPlanes(const SampleLayout& layout, const unsigned char* const* packed,
-                           int packedCount);
+// Rows first .. first + count - 1 of the area into outData: the colour
+// planes from their packed samples (rows of width samples, one plane after
+// the other), the others copied from inData with the ceiling. A plane that
+// nothing transformed comes back as its samples clamped to the ceiling, as
+// WritePlanes gives it: s / 255 or s / 32768 as a float, times the ceiling,
+// is within far less than a half of s.
+void WritePackedRows(const SampleLayout& layout, const unsigned char* const* packed,
+                     int packedCount, int32_t first, int32_t count);

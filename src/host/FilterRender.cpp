@@ -10,7 +10,8 @@ void RenderSpectrum(InstanceData* instance) {
   }
   // No render follows this one: nothing of it may stay allocated.
   RenderWorkspace workspace{};
-  const OSErr err = RenderRecordArea(instance->filterRecord, instance->workRect, &workspace);
+  const OSErr err = RenderRecordArea(instance->filterRecord, instance->workRect, &workspace,
+                                     instance->renderThreads);
   ReleaseRenderWorkspace(&workspace);
   SetResultWord(instance, err);
 }

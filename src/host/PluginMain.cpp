@@ -6,6 +6,7 @@
 #include "host/HostHandles.h"
 #include "host/HostKind.h"
 #include "host/ParameterBlock.h"
+#include "host/ProcessThreads.h"
 #include "host/Selectors.h"
 #include "host/SystemBlocks.h"
 
@@ -92,6 +93,9 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
     *result = memFullErr;
     return;
   }
+  // Asked anew at every call: the host may have changed the process's
+  // processors or the variable since the last one.
+  instance->renderThreads = RenderThreadsOfProcess();
   if (hostKind == HostPremiere) {
     filterRecord->wholeSize.v = filterRecord->imageSize.v;
     filterRecord->wholeSize.h = filterRecord->imageSize.h;

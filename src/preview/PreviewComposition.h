@@ -14,18 +14,20 @@ void FreePreviewBuffers(InstanceData* instance);
 OSErr InitPreview(InstanceData* instance);
 
 // What the preview keeps from one render to the next: the dialog's stop
-// poll, and the buffers of a render that the dialog stopped. A stop is
-// almost always followed at once by a render of the same area (a slider
-// moved, a drag ended), which takes them over: the stop then frees nothing,
-// which for a large view would keep the dialog waiting for tens of
-// milliseconds, and the next render touches no fresh pages.
+// poll, the buffers of a render that the dialog stopped, and the render's
+// worker threads. A stop is almost always followed at once by a render of
+// the same area (a slider moved, a drag ended), which takes them over: the
+// stop then frees nothing, which for a large view would keep the dialog
+// waiting for tens of milliseconds, and the next render touches no fresh
+// pages and starts no threads (under Wine each takes most of a millisecond,
+// and joining them as long).
 struct PreviewRenderer {
   int (*poll)();  // nonzero: the dialog wants the render to stop; null: none
   RenderWorkspace workspace;
 };
 
-// Frees the kept buffers; called when the preview's own buffers go, at the
-// latest when the dialog ends.
+// Frees the kept buffers and joins the threads; called when the preview's
+// own buffers go, at the latest when the dialog ends.
 void ReleasePreviewRenderer(PreviewRenderer* renderer);
 
 // Fills proxyPixels and proxyMask; full nonzero renders the spectrum of the

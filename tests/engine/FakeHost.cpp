@@ -1,10 +1,15 @@
 #include "FakeHost.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "api/ImageMode.h"
 #include "engine/RecordRender.h"
 #include "engine/SpectrumRender.h"
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#include "engine/LinePass.h"
+#endif
+#include "engine/WorkerPool.h"
 
 namespace {
 // Padding at every row end, so that a render that ignores rowBytes shows.
@@ -15,6 +20,19 @@ int32_t FiftyBrightness(void*) { return 50; }
 }  // namespace
 
 RenderHooks QuietHooks() { return RenderHooks{nullptr, nullptr, nullptr, &FiftyBrightness}; }
+
+void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads) {
+  WorkerPool* pool = nullptr;
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+  const int used = ThreadsForBlocks(kernel, threads);
+#else
+  (void)kernel;
+  const int used = threads;
+#endif
+  if (!FitWorkerPool(workspace, used, &pool) || pool == nullptr) return;
+  for (int wait = 0; wait < 2000 && pool->WorkersUp() < used - 1; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 
 FakeHost::FakeHost(int width, int height, int planes, int16 imageMode)
     : width(width),
@@ -87,13 +105,19 @@ RenderHooks FakeHost::Hooks() { return RenderHooks{this, &Stop, &Progress, &Brig
 
 RenderStatus FakeHost::Render(RenderWorkspace* workspace) {
   RenderWorkspace own{};
-  status = RenderMagnitudeSpectrum(*kernel, layout, Hooks(), workspace ? workspace : &own);
+  renderThread = std::this_thread::get_id();
+  status = RenderMagnitudeSpectrum(*kernel, layout, Hooks(), workspace ? workspace : &own, threads);
   ReleaseRenderWorkspace(&own);
   return status;
 }
 
+void FakeHost::CountThread() {
+  if (std::this_thread::get_id() != renderThread) ++hooksOffThread;
+}
+
 bool FakeHost::Stop(void* context) {
   auto* host = static_cast<FakeHost*>(context);
+  host->CountThread();
   ++host->abortCalls;
   if (host->onAbort) host->onAbort(*host, host->abortCalls);
   return host->abortCalls == host->stopAtCall;
@@ -101,8 +125,13 @@ bool FakeHost::Stop(void* context) {
 
 void FakeHost::Progress(void* context, int32_t done, int32_t total) {
   auto* host = static_cast<FakeHost*>(context);
+  host->CountThread();
   host->progress.emplace_back(done, total);
   if (host->onProgress) host->onProgress(*host, done);
 }
 
-int32_t FakeHost::Brightness(void* context) { return static_cast<FakeHost*>(context)->brightness; }
+int32_t FakeHost::Brightness(void* context) {
+  auto* host = static_cast<FakeHost*>(context);
+  host->CountThread();
+  return host->brightness;
+}

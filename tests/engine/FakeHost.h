@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,10 +45,14 @@ class FakeHost {
   std::vector<unsigned char> in, out;
   SampleLayout layout{};
   const LineKernel* kernel;
+  // The threads the render may use, the calling one included.
+  int threads = 1;
   int brightness = 50;
   RenderStatus status = RenderRefused;
   int abortCalls = 0;
   int stopAtCall = 0;
+  // Calls of any hook from a thread other than the one that called Render.
+  int hooksOffThread = 0;
   std::vector<std::pair<int, int>> progress;
   // Runs inside the progress hook, as a dialog's handlers would between planes.
   std::function<void(FakeHost&, int done)> onProgress;
@@ -55,6 +60,8 @@ class FakeHost {
   std::function<void(FakeHost&, int call)> onAbort;
 
  private:
+  void CountThread();
+  std::thread::id renderThread;
   int Offset(int row, int column, int plane) const;
   int Load(const std::vector<unsigned char>& image, int row, int column, int plane) const;
   static bool Stop(void* context);
@@ -64,3 +71,9 @@ class FakeHost {
 
 // Hooks for the passes alone: never stop, brightness 50.
 RenderHooks QuietHooks();
+
+// Gives the workspace the threads a render with the kernel uses of
+// `threads` and waits (a bounded while) until every worker is up, so that
+// even a short render has them all: a render of its own would start them as
+// it goes, and finish before most are up.
+void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads);

@@ -81,7 +81,7 @@ void ChecksumFloatPlane(FakeHost& host, Fnv* fnv) {
   std::vector<float> re(count), im(count, 0.0f);
   float* buffers[1] = {re.data()};
   ReadPlanes(layout, buffers, 1);
-  if (Transform2D(kernel, nullptr, 1, 0, layout.width, layout.height, re.data(), im.data()) !=
+  if (Transform2D(kernel, nullptr, nullptr, 1, 0, layout.width, layout.height, re.data(), im.data()) !=
       RenderDone)
     return;
   fnv->Add(re.data(), sizeof(float) * count);

@@ -1,10 +1,13 @@
-// Stops and memory failures: the status tells, outData stays as it was, and
-// nothing stays allocated once the workspace is released.
+// Stops, memory failures and threads the system refuses: the status tells,
+// outData stays as it was, and nothing stays allocated or running once the
+// workspace is released; with any number of threads.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineMemoryCounters.h"
+#include "EngineThreadCounters.h"
 #include "FakeHost.h"
 #include "engine/EngineMemory.h"
 
@@ -23,6 +26,8 @@ const FailureShape shapes[] = {
     {3, 2, 2, plugInModeGray16},
     {6, 1, 1, plugInModeGrayScale},
     {1, 6, 1, plugInModeGrayScale},
+    // Large enough to be shared among threads.
+    {70, 401, 4, plugInModeRGBColor},
 };
 
 void FillSomething(FakeHost& host) {
@@ -31,8 +36,9 @@ void FillSomething(FakeHost& host) {
       for (int p = 0; p < host.layout.planes; ++p) host.SetIn(r, c, p, (r * 7 + c * 3 + p) % 200);
 }
 
-int AbortCallsOfAFullRender(const FailureShape& s) {
+int AbortCallsOfAFullRender(const FailureShape& s, int threads = 1) {
   FakeHost host(s.width, s.height, s.planes, s.mode);
+  host.threads = threads;
   FillSomething(host);
   host.Render();
   EXPECT_EQ(host.status, RenderDone);
@@ -45,11 +51,23 @@ TEST(RenderSpectrum, PollsEvery200LinesAndAfterEachPlane) {
   EXPECT_EQ(AbortCallsOfAFullRender(shapes[1]), 1 + 1 + 1);
 }
 
-TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
+// One thread and several: a failure names the count.
+class RenderFailure : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { RefuseEngineThreadsFrom(0); }
+  void TearDown() override {
+    EXPECT_EQ(EngineBlocksLive(), 0);
+    EXPECT_EQ(EngineThreadsRunning(), 0) << "every worker is joined before the render returns";
+  }
+};
+
+TEST_P(RenderFailure, AStopAtAnyPollLeavesOutputUntouched) {
   for (const FailureShape& s : shapes) {
-    const int polls = AbortCallsOfAFullRender(s);
+    const int polls = AbortCallsOfAFullRender(s, GetParam());
+    EXPECT_EQ(polls, AbortCallsOfAFullRender(s)) << "the same polls with any thread count";
     for (int stop = 1; stop <= polls; ++stop) {
       FakeHost host(s.width, s.height, s.planes, s.mode);
+      host.threads = GetParam();
       FillSomething(host);
       const std::vector<unsigned char> before = host.out;
       host.StopAtAbortCall(stop);
@@ -65,11 +83,13 @@ TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
   }
 }
 
-TEST(RenderSpectrum, OutOfMemoryAtAnyAllocationGivesMemFull) {
+// The sites include the workers' pool and each worker's scratch.
+TEST_P(RenderFailure, OutOfMemoryAtAnyAllocationGivesMemFull) {
   for (const FailureShape& s : shapes) {
     // Every site in turn, until the render gets all it asks for.
     for (int site = 1;; ++site) {
       FakeHost host(s.width, s.height, s.planes, s.mode);
+      host.threads = GetParam();
       FillSomething(host);
       const std::vector<unsigned char> before = host.out;
       FailEngineAllocation(site);
@@ -86,6 +106,29 @@ TEST(RenderSpectrum, OutOfMemoryAtAnyAllocationGivesMemFull) {
     }
   }
 }
+
+// A system out of threads gives fewer workers, or none, and the same samples.
+TEST_P(RenderFailure, RefusedThreadsGiveTheSameSamples) {
+  const FailureShape& s = shapes[4];
+  FakeHost alone(s.width, s.height, s.planes, s.mode);
+  FillSomething(alone);
+  ASSERT_EQ(alone.Render(), RenderDone);
+  for (int refusedFrom : {1, 2, 3}) {
+    RefuseEngineThreadsFrom(refusedFrom);
+    FakeHost host(s.width, s.height, s.planes, s.mode);
+    host.threads = GetParam();
+    FillSomething(host);
+    EXPECT_EQ(host.Render(), RenderDone) << "refused from start " << refusedFrom;
+    EXPECT_TRUE(host.out == alone.out) << "refused from start " << refusedFrom;
+    EXPECT_EQ(host.abortCalls, alone.abortCalls);
+  }
+  RefuseEngineThreadsFrom(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, RenderFailure, testing::Values(1, 3, 7),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "threads";
+                         });
 
 TEST(EngineAllocationBytes, RefusesSizesBeyondTheAddressSpace) {
   size_t bytes = 0;

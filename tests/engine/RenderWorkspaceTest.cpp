@@ -1,15 +1,20 @@
-// A workspace that a stopped render leaves its buffers in gives the next
-// render of the same size the same samples as fresh buffers would, and a
-// render of another size lets them go before it takes its own.
+// A workspace that a stopped render leaves its buffers (and its workers) in
+// gives the next render of the same size the same samples as fresh buffers
+// would, a render of another size lets the buffers go before it takes its
+// own, and the workers stay until the workspace is released.
 #include "engine/RenderWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "EngineMemoryCounters.h"
+#include "EngineThreadCounters.h"
 #include "FakeHost.h"
 #include "KernelSweep.h"
+#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -32,16 +37,30 @@ void Fill(FakeHost& host, int seed) {
         host.SetIn(r, c, p, (r * 31 + c * 17 + p * 5 + seed) % 251);
 }
 
-class KeptWorkspace : public testing::TestWithParam<const LineKernel*> {
+// Every kernel with one thread, the vector kernels with several too.
+std::vector<KernelThreads> KernelsWithOneAndFourThreads() {
+  std::vector<KernelThreads> pairs;
+  for (const LineKernel* kernel : AvailableKernels()) pairs.push_back({kernel, 1});
+  for (const LineKernel* kernel : VectorKernels()) pairs.push_back({kernel, 4});
+  return pairs;
+}
+
+class KeptWorkspace : public testing::TestWithParam<KernelThreads> {
  protected:
   void TearDown() override {
     ReleaseRenderWorkspace(&workspace);
     EXPECT_EQ(EngineBlocksLive(), 0);
+    EXPECT_EQ(EngineThreadsRunning(), 0);
+  }
+
+  void Use(FakeHost& host) {
+    host.kernel = GetParam().kernel;
+    host.threads = GetParam().threads;
   }
 
   std::vector<unsigned char> FreshRender(const Shape& s, int seed, int* allocations, int* polls) {
     FakeHost host(s.width, s.height, s.planes, s.mode);
-    host.kernel = GetParam();
+    Use(host);
     Fill(host, seed);
     FailEngineAllocation(0);
     EXPECT_EQ(host.Render(), RenderDone);
@@ -60,7 +79,7 @@ TEST_P(KeptWorkspace, AStoppedRenderKeepsItsBuffersForTheNextOne) {
     for (int stop = 1; stop <= polls; ++stop) {
       SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " stopped at poll " << stop);
       FakeHost stopped(s.width, s.height, s.planes, s.mode);
-      stopped.kernel = GetParam();
+      Use(stopped);
       Fill(stopped, 2);
       const std::vector<unsigned char> before = stopped.out;
       stopped.StopAtAbortCall(stop);
@@ -71,7 +90,7 @@ TEST_P(KeptWorkspace, AStoppedRenderKeepsItsBuffersForTheNextOne) {
 
       // Another image of the same size, on buffers full of the stopped render's floats.
       FakeHost next(s.width, s.height, s.planes, s.mode);
-      next.kernel = GetParam();
+      Use(next);
       Fill(next, 1);
       FailEngineAllocation(0);
       EXPECT_EQ(next.Render(&workspace), RenderDone);
@@ -85,7 +104,7 @@ TEST_P(KeptWorkspace, AStoppedRenderKeepsItsBuffersForTheNextOne) {
 
 TEST_P(KeptWorkspace, ARenderOfAnotherSizeFreesThemBeforeItAllocates) {
   FakeHost stopped(40, 300, 3, plugInModeRGBColor);
-  stopped.kernel = GetParam();
+  Use(stopped);
   Fill(stopped, 0);
   stopped.StopAtAbortCall(4);
   ASSERT_EQ(stopped.Render(&workspace), RenderStopped);
@@ -93,38 +112,91 @@ TEST_P(KeptWorkspace, ARenderOfAnotherSizeFreesThemBeforeItAllocates) {
 
   // Its first allocation fails: the kept buffers are gone all the same.
   FakeHost other(41, 300, 3, plugInModeRGBColor);
-  other.kernel = GetParam();
+  Use(other);
   Fill(other, 0);
   const std::vector<unsigned char> before = other.out;
   FailEngineAllocation(1);
   EXPECT_EQ(other.Render(&workspace), RenderNoMemory);
   FailEngineAllocation(0);
   EXPECT_TRUE(other.out == before);
+  // What may stay is the workers, idle, and the block that holds them.
+  const bool pooled = workspace.pool != nullptr;
+  EXPECT_EQ(pooled, GetParam().threads > 1 && GetParam().kernel->transformGroup != nullptr);
+  EXPECT_EQ(EngineBlocksLive(), pooled ? 1 : 0);
+  ReleaseRenderWorkspace(&workspace);
   EXPECT_EQ(EngineBlocksLive(), 0);
+  EXPECT_EQ(EngineThreadsRunning(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KeptWorkspace, testing::ValuesIn(AvailableKernels()), KernelName);
+TEST_P(KeptWorkspace, ItsWorkersServeEveryRenderUntilItIsReleased) {
+  if (GetParam().threads == 1 || GetParam().kernel->transformGroup == nullptr)
+    GTEST_SKIP() << "one thread has no workers";
+  RefuseEngineThreadsFrom(0);
+  int starts = 0;
+  for (int render = 0; render < 3; ++render) {
+    FakeHost host(40, 300, 3, plugInModeRGBColor);
+    Use(host);
+    Fill(host, render);
+    ASSERT_EQ(host.Render(&workspace), RenderDone);
+    if (render > 0) continue;
+    // The workers start one another while the first render runs.
+    ASSERT_NE(workspace.pool, nullptr);
+    for (int wait = 0; wait < 2000 && workspace.pool->WorkersUp() < GetParam().threads - 1; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    starts = EngineThreadStartsRequested();
+    EXPECT_EQ(starts, GetParam().threads - 1);
+  }
+  EXPECT_EQ(EngineThreadStartsRequested(), starts) << "no render after the first starts a thread";
+  ReleaseRenderWorkspace(&workspace);
+  EXPECT_EQ(EngineThreadsRunning(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KeptWorkspace, testing::ValuesIn(KernelsWithOneAndFourThreads()),
+                         KernelThreadsName);
 
 // The vector kernels need no transposition: a render holds its float plane,
 // the imaginary plane, the colour planes' samples and the plans of one pass,
 // and nothing of the size of a plane besides.
-class VectorRenderMemory : public testing::TestWithParam<const LineKernel*> {};
+class VectorRenderMemory : public testing::TestWithParam<const LineKernel*> {
+ protected:
+  static constexpr int w = 600, h = 400, colour = 3;
+  size_t PeakOfRender(int threads) {
+    FakeHost host(w, h, colour + 1, plugInModeRGBColor);
+    host.kernel = GetParam();
+    host.threads = threads;
+    Fill(host, 3);
+    ResetEngineBytesPeak();
+    EXPECT_EQ(host.Render(), RenderDone);
+    return EngineBytesPeak();
+  }
+};
 
 TEST_P(VectorRenderMemory, HoldsTwoFloatPlanesAndTheSamplesAtMost) {
-  const int w = 600, h = 400, colour = 3;
-  FakeHost host(w, h, colour + 1, plugInModeRGBColor);
-  host.kernel = GetParam();
-  Fill(host, 3);
-  ResetEngineBytesPeak();
-  ASSERT_EQ(host.Render(), RenderDone);
+  const size_t peak = PeakOfRender(1);
   const size_t pixels = size_t(w) * h;
   const size_t planeFloats = 2 * pixels * sizeof(float);
   const size_t samples = colour * pixels;
   // The plans of a pass at these lengths (convolutions of 2048 and 1024)
   // take well under half a float plane, which a transposition would need
   // whole.
-  EXPECT_LE(EngineBytesPeak(), planeFloats + samples + pixels * sizeof(float) / 2);
-  EXPECT_GE(EngineBytesPeak(), planeFloats + samples);
+  EXPECT_LE(peak, planeFloats + samples + pixels * sizeof(float) / 2);
+  EXPECT_GE(peak, planeFloats + samples);
+}
+
+// Each further thread adds its scratch and no more: work lines for its
+// lanes and, for the columns, a strip of 16 of them (convolutions of 2048
+// for the rows, 1024 for the columns).
+TEST_P(VectorRenderMemory, EachThreadAddsItsScratchAlone) {
+  const size_t lanes = size_t(GetParam()->lanes);
+  const size_t rows = 2 * 2048 * lanes;
+  const size_t columns = 2 * 1024 * lanes + 2 * (16 * h + 48);
+  // Each block also has room for its alignment and skews.
+  const size_t scratch = ((rows > columns ? rows : columns) + 256) * sizeof(float);
+  const size_t alone = PeakOfRender(1);
+  const int threads = 7;
+  const size_t shared = PeakOfRender(threads);
+  EXPECT_GT(shared, alone + (threads - 1) * scratch / 2);
+  EXPECT_LE(shared, alone + (threads - 1) * scratch + sizeof(WorkerPool));
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorKernels, VectorRenderMemory, testing::ValuesIn(VectorKernels()),

@@ -139,7 +139,7 @@ TEST(FilterRender, TheDialogsPollComesBeforeTheHostsAbort) {
   RecordHost host(1, plugInModeGrayScale);
   DialogPoll dialog{[] { return ++dialogPolls == 2 ? 1 : 0; }, false};
   RenderWorkspace workspace{};
-  EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, &dialog),
+  EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, 1, &dialog),
             userCanceledErr);
   EXPECT_TRUE(dialog.stopped);
   EXPECT_EQ(host.abortCalls, 1) << "the host is not asked at the poll the dialog stopped";
@@ -147,7 +147,7 @@ TEST(FilterRender, TheDialogsPollComesBeforeTheHostsAbort) {
 
   DialogPoll quiet{[] { return 0; }, false};
   host.abortAnswer = true;
-  EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, &quiet),
+  EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, 1, &quiet),
             userCanceledErr);
   EXPECT_FALSE(quiet.stopped) << "the host's abort is not the dialog's";
   ReleaseRenderWorkspace(&workspace);

@@ -28,7 +28,7 @@ std::vector<uint8_t> ReferenceSpectrum(const std::vector<uint8_t>& samples, int 
   const RenderHooks hooks{nullptr, nullptr, nullptr, &ReferenceBrightness};
   RenderWorkspace workspace{};
   const RenderStatus status =
-      RenderMagnitudeSpectrum(ProcessorLineKernel(), layout, hooks, &workspace);
+      RenderMagnitudeSpectrum(ProcessorLineKernel(), layout, hooks, &workspace, 1);
   ReleaseRenderWorkspace(&workspace);
   if (status != RenderDone) out.clear();
   return out;

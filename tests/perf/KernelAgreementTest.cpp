@@ -1,5 +1,6 @@
-// The vector kernels give every float of the scalar steps, bit for bit, and
-// poll, report progress and stop at the same points.
+// The vector kernels give every float of the scalar steps, bit for bit, with
+// any number of threads, and poll, report progress and stop at the same
+// points, calling the hooks from the calling thread alone.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,8 @@
 #include "EngineMemoryCounters.h"
 #include "FakeHost.h"
 #include "KernelSweep.h"
+#include "engine/RenderWorkspace.h"
+#include "engine/WorkerPool.h"
 
 namespace {
 
@@ -52,16 +55,25 @@ struct PlanePair {
   std::vector<float> re, im;
 };
 
-// Each vector kernel against the scalar steps; a failure names its kernel.
-class KernelAgreement : public testing::TestWithParam<const LineKernel*> {
+// Each vector kernel with each thread count against the scalar steps; a
+// failure names both. The fixture's workspace holds the workers, all of
+// them up before a case starts.
+class KernelAgreement : public testing::TestWithParam<KernelThreads> {
  protected:
-  const LineKernel& Kernel() const { return *GetParam(); }
-  void TearDown() override { EXPECT_EQ(EngineBlocksLive(), 0); }
+  void SetUp() override { StartWorkers(&workspace, Kernel(), GetParam().threads); }
+  void TearDown() override {
+    ReleaseRenderWorkspace(&workspace);
+    EXPECT_EQ(EngineBlocksLive(), 0);
+  }
+  const LineKernel& Kernel() const { return *GetParam().kernel; }
+  WorkerPool* Pool() const { return workspace.pool; }
+  RenderWorkspace workspace{};
 };
 
-PlanePair ColourPlaneUnder(const LineKernel& kernel, const std::vector<float>& input, int w, int h) {
+PlanePair ColourPlaneUnder(const LineKernel& kernel, WorkerPool* pool,
+                           const std::vector<float>& input, int w, int h) {
   PlanePair out{input, std::vector<float>(input.size(), 1.0f)};
-  EXPECT_EQ(TransformColourPlane(kernel, QuietHooks(), w, h, out.re.data(), out.im.data()),
+  EXPECT_EQ(TransformColourPlane(kernel, pool, QuietHooks(), w, h, out.re.data(), out.im.data()),
             RenderDone);
   return out;
 }
@@ -70,18 +82,18 @@ TEST_P(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
   for (int bytes : {1, 2}) {
     for (Size s : SweepSizes()) {
       const std::vector<float> input = RandomPlane(s.w, s.h, bytes, unsigned(s.w * 1000 + s.h));
-      const PlanePair scalar = ColourPlaneUnder(ScalarLineKernel(), input, s.w, s.h);
-      const PlanePair fast = ColourPlaneUnder(Kernel(), input, s.w, s.h);
+      const PlanePair scalar = ColourPlaneUnder(ScalarLineKernel(), nullptr, input, s.w, s.h);
+      const PlanePair fast = ColourPlaneUnder(Kernel(), Pool(), input, s.w, s.h);
       EXPECT_TRUE(SameBits(fast.re, scalar.re)) << s.w << "x" << s.h;
       EXPECT_TRUE(SameBits(fast.im, scalar.im)) << s.w << "x" << s.h;
     }
   }
 }
 
-PlanePair Transform2DUnder(const LineKernel& kernel, const PlanePair& input, int w, int h,
-                           int centre, int inverse) {
+PlanePair Transform2DUnder(const LineKernel& kernel, WorkerPool* pool, const PlanePair& input,
+                           int w, int h, int centre, int inverse) {
   PlanePair out = input;
-  EXPECT_EQ(Transform2D(kernel, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
+  EXPECT_EQ(Transform2D(kernel, pool, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
             RenderDone);
   return out;
 }
@@ -92,8 +104,8 @@ TEST_P(KernelAgreement, Transform2DInEveryDirectionIsBitIdentical) {
     for (int centre : {0, 1}) {
       for (int inverse : {0, 1}) {
         const PlanePair scalar =
-            Transform2DUnder(ScalarLineKernel(), input, s.w, s.h, centre, inverse);
-        const PlanePair fast = Transform2DUnder(Kernel(), input, s.w, s.h, centre, inverse);
+            Transform2DUnder(ScalarLineKernel(), nullptr, input, s.w, s.h, centre, inverse);
+        const PlanePair fast = Transform2DUnder(Kernel(), Pool(), input, s.w, s.h, centre, inverse);
         EXPECT_TRUE(SameBits(fast.re, scalar.re) && SameBits(fast.im, scalar.im))
             << s.w << "x" << s.h << " centre " << centre << " inverse " << inverse;
       }
@@ -111,6 +123,7 @@ struct RenderOutcome {
   RenderStatus status;
   int abortCalls;
   std::vector<std::pair<int, int>> progress;
+  int hooksOffThread;
 };
 
 // The brightness the render starts with, and the one a dialog's handler puts
@@ -121,10 +134,12 @@ struct Brightness {
   int16 changedTo;
 };
 
-RenderOutcome RenderUnder(const LineKernel& kernel, const RenderShape& s, int stopAtCall,
-                          Brightness brightness = {30, 0, 30}) {
+// With more than one thread, in a workspace whose workers are all up.
+RenderOutcome RenderUnder(const LineKernel& kernel, int threads, const RenderShape& s,
+                          int stopAtCall, Brightness brightness = {30, 0, 30}) {
   FakeHost host(s.w, s.h, s.planes, s.mode);
   host.kernel = &kernel;
+  host.threads = threads;
   std::mt19937 random(unsigned(s.w * 31 + s.h));
   const int top = host.bytesPerSample == 1 ? 256 : 40000;
   for (int r = 0; r < s.h; ++r)
@@ -135,8 +150,12 @@ RenderOutcome RenderUnder(const LineKernel& kernel, const RenderShape& s, int st
     if (call == brightness.atCall) h.SetBrightness(brightness.changedTo);
   };
   host.StopAtAbortCall(stopAtCall);
-  host.Render();
-  return RenderOutcome{host.out, host.status, host.abortCalls, host.progress};
+  RenderWorkspace workspace{};
+  if (threads > 1) StartWorkers(&workspace, kernel, threads);
+  host.Render(&workspace);
+  ReleaseRenderWorkspace(&workspace);
+  return RenderOutcome{host.out, host.status, host.abortCalls, host.progress,
+                       host.hooksOffThread};
 }
 
 const RenderShape renderShapes[] = {
@@ -154,13 +173,14 @@ void ExpectSameOutcome(const RenderOutcome& a, const RenderOutcome& b, const std
   EXPECT_TRUE(a.out == b.out) << what;
   EXPECT_EQ(a.abortCalls, b.abortCalls) << what;
   EXPECT_EQ(a.progress, b.progress) << what;
+  EXPECT_EQ(a.hooksOffThread, 0) << what << ": a hook was called from a worker";
 }
 
 TEST_P(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
   for (const RenderShape& s : renderShapes) {
-    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, 0);
+    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), 1, s, 0);
     EXPECT_EQ(scalar.status, RenderDone);
-    ExpectSameOutcome(RenderUnder(Kernel(), s, 0), scalar,
+    ExpectSameOutcome(RenderUnder(Kernel(), GetParam().threads, s, 0), scalar,
                       std::to_string(s.w) + "x" + std::to_string(s.h));
   }
 }
@@ -168,12 +188,12 @@ TEST_P(KernelAgreement, RenderedSamplesAndPollsAreIdentical) {
 TEST_P(KernelAgreement, AStopAtAnyPollLeavesTheSameResult) {
   // Rows above 400 so that the row pass polls three times per plane.
   const RenderShape s{13, 401, 4, plugInModeRGBColor};
-  const int polls = RenderUnder(ScalarLineKernel(), s, 0).abortCalls;
+  const int polls = RenderUnder(ScalarLineKernel(), 1, s, 0).abortCalls;
   ASSERT_GT(polls, 10);
   for (int call = 1; call <= polls; ++call) {
-    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, call);
+    const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), 1, s, call);
     EXPECT_EQ(scalar.status, RenderStopped);
-    ExpectSameOutcome(RenderUnder(Kernel(), s, call), scalar,
+    ExpectSameOutcome(RenderUnder(Kernel(), GetParam().threads, s, call), scalar,
                       "stop at call " + std::to_string(call));
   }
 }
@@ -195,20 +215,20 @@ const RenderShape brightnessShapes[] = {
 TEST_P(KernelAgreement, ABrightnessChangedAtAnyPollGivesTheSamplesOfTheScalarSteps) {
   for (const RenderShape& s : brightnessShapes) {
     const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
-    const RenderOutcome unchanged = RenderUnder(ScalarLineKernel(), s, 0, {1, 0, 1});
-    ASSERT_TRUE(RenderUnder(ScalarLineKernel(), s, 0, {1, 1, 3}).out != unchanged.out) << shape;
+    const RenderOutcome unchanged = RenderUnder(ScalarLineKernel(), 1, s, 0, {1, 0, 1});
+    ASSERT_TRUE(RenderUnder(ScalarLineKernel(), 1, s, 0, {1, 1, 3}).out != unchanged.out) << shape;
     for (int call = 1; call <= unchanged.abortCalls; ++call) {
       const Brightness change{1, call, 3};
-      const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), s, 0, change);
+      const RenderOutcome scalar = RenderUnder(ScalarLineKernel(), 1, s, 0, change);
       EXPECT_EQ(scalar.status, RenderDone);
-      ExpectSameOutcome(RenderUnder(Kernel(), s, 0, change), scalar,
+      ExpectSameOutcome(RenderUnder(Kernel(), GetParam().threads, s, 0, change), scalar,
                         shape + " change at call " + std::to_string(call));
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(VectorKernels, KernelAgreement, testing::ValuesIn(VectorKernels()),
-                         KernelName);
+INSTANTIATE_TEST_SUITE_P(VectorKernels, KernelAgreement,
+                         testing::ValuesIn(VectorKernelsWithThreadCounts()), KernelThreadsName);
 // A build without vector kernels has nothing to compare.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KernelAgreement);
 

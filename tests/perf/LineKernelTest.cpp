@@ -9,20 +9,14 @@ namespace {
 
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
 
-bool Is64BitX86() {
-#if defined(__x86_64__)
-  return true;
-#else
-  return false;
-#endif
-}
-
 TEST(LineKernelChoice, WithoutAvx2TheProcessorGetsSse2) {
   EXPECT_EQ(ChooseLineKernel(false).id, LineKernelId::Sse2);
 }
 
-TEST(LineKernelChoice, Avx2OnlyInThe64BitBuild) {
-  EXPECT_EQ(ChooseLineKernel(true).id, Is64BitX86() ? LineKernelId::Avx2 : LineKernelId::Sse2);
+// The 32-bit plug-in has it too: its 8 registers hold twice the lanes.
+TEST(LineKernelChoice, WithAvx2EveryBuildGetsAvx2) {
+  EXPECT_EQ(ChooseLineKernel(true).id, LineKernelId::Avx2);
+  EXPECT_EQ(ChooseLineKernel(true).lanes, 8);
 }
 
 TEST(LineKernelChoice, AVectorKernelIsOfferedOnlyWhereItRuns) {
@@ -31,7 +25,7 @@ TEST(LineKernelChoice, AVectorKernelIsOfferedOnlyWhereItRuns) {
   EXPECT_EQ(sse2->lanes, 4);
   EXPECT_EQ(VectorLineKernel(LineKernelId::Scalar), nullptr) << "the scalar steps live apart";
   const LineKernel* avx2 = VectorLineKernel(LineKernelId::Avx2);
-  EXPECT_EQ(avx2 != nullptr, Is64BitX86() && ProcessorHasAvx2());
+  EXPECT_EQ(avx2 != nullptr, ProcessorHasAvx2());
   if (avx2 != nullptr) {
     EXPECT_EQ(avx2->lanes, 8);
   }
@@ -42,7 +36,7 @@ TEST(LineKernelChoice, AVectorKernelIsOfferedOnlyWhereItRuns) {
 TEST(LineKernelChoice, EveryKernelHasItsOwnName) {
   std::string names;
   for (const LineKernel* kernel : AvailableKernels()) names += std::string(kernel->name) + " ";
-  EXPECT_EQ(names, Is64BitX86() && ProcessorHasAvx2() ? "scalar SSE2 AVX2 " : "scalar SSE2 ");
+  EXPECT_EQ(names, ProcessorHasAvx2() ? "scalar SSE2 AVX2 " : "scalar SSE2 ");
 }
 
 #else

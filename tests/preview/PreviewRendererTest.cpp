@@ -1,12 +1,15 @@
 // The preview keeps the buffers of a render that the dialog stopped for the
 // render that follows, and nothing else: not after the host's own abort, a
-// failure or a finished render, and not once the renderer is released.
+// failure or a finished render, and not once the renderer is released. Its
+// worker threads stay for the dialog session, until the renderer goes.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "EngineMemoryCounters.h"
+#include "EngineThreadCounters.h"
 #include "PreviewTestHost.h"
+#include "engine/LineKernel.h"
 #include "preview/PreviewComposition.h"
 
 namespace {
@@ -82,6 +85,56 @@ TEST_F(PreviewRendering, ReleasingTheRendererFreesWhatAStopKept) {
   ASSERT_GT(RenderBlocksLive(), 0);
   ReleasePreviewRenderer(&host.renderer);
   EXPECT_EQ(RenderBlocksLive(), 0);
+}
+
+// The renders of a dialog session share the workers: a finished render gives
+// its memory back and keeps them, idle, for the next one; releasing the
+// renderer joins them. The samples are those of one thread.
+class PreviewThreads : public PreviewRendering {
+ protected:
+  // Large enough to be worth three threads (RenderThreadsForWork).
+  void SetUp() override {
+    host.SetImage(700, 600, 1, plugInModeGrayScale);
+    for (int r = 0; r < 700; ++r)
+      for (int c = 0; c < 600; ++c) host.in.Set(r, c, 0, (r * 7 + c * 3) % 256);
+    ASSERT_EQ(host.Stage(), noErr);
+    staged = EngineBlocksLive();
+    // Zoomed out so that the whole image is in view.
+    host.SetView(10, 350, 300);
+    host.renderer.poll = &DialogPoll;
+    dialogPolls = 0;
+    stopAt = 0;
+    RefuseEngineThreadsFrom(0);
+  }
+  void TearDown() override {
+    PreviewRendering::TearDown();
+    EXPECT_EQ(EngineThreadsRunning(), 0);
+  }
+};
+
+TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
+  if (ProcessorLineKernel().transformGroup == nullptr)
+    GTEST_SKIP() << "the scalar steps keep to one thread";
+  Compose(0);
+  ASSERT_EQ(host.resultWord, noErr);
+  const std::vector<unsigned char> alone = host.out.bytes;
+  EXPECT_EQ(RenderBlocksLive(), 0) << "one thread keeps nothing";
+  host.instance.renderThreads = 4;
+  for (int render = 0; render < 3; ++render) {
+    host.out.Fill(0);
+    Compose(render == 1 ? 2 : 0);
+    if (render == 1) {
+      EXPECT_EQ(host.resultWord, userCanceledErr);
+      continue;
+    }
+    EXPECT_EQ(host.resultWord, noErr);
+    EXPECT_EQ(host.out.bytes, alone) << "render " << render;
+    EXPECT_EQ(RenderBlocksLive(), 1) << "the workers' block alone stays";
+    EXPECT_GT(EngineThreadsRunning(), 0);
+  }
+  EXPECT_LE(EngineThreadStartsRequested(), 2) << "three threads for this view, started once";
+  ReleasePreviewRenderer(&host.renderer);
+  EXPECT_EQ(EngineThreadsRunning(), 0);
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 
 namespace {
 
+// One thread: the scalar steps are the reference, not a way to be fast.
 RenderStatus RenderWithScalarSteps(const LineKernel& kernel, const SampleLayout& layout,
-                                   const RenderHooks& hooks, RenderWorkspace* workspace) {
+                                   const RenderHooks& hooks, RenderWorkspace* workspace, int) {
   const int bufferCount = layout.planes < MaxPlaneBuffers ? layout.planes : MaxPlaneBuffers;
   const uint64_t pixels = uint64_t(layout.width) * uint64_t(layout.height);
   if (!FitRenderWorkspace(workspace, bufferCount, pixels, 0)) return RenderNoMemory;
   ReadPlanes(layout, workspace->planes, bufferCount);
   for (int p = 0; p < layout.colourPlanes; ++p) {
-    RenderStatus status = TransformColourPlane(kernel, hooks, layout.width, layout.height,
+    RenderStatus status = TransformColourPlane(kernel, nullptr, hooks, layout.width, layout.height,
                                                workspace->planes[p], workspace->imaginary);
     if (status != RenderDone) return status;
     status = FinishColourPlane(layout, hooks, p);

@@ -10,6 +10,8 @@
 #include "engine/LineKernel.h"
 #include "engine/SampleLayout.h"
 
+class WorkerPool;
+
 // The kernel of the scalar steps.
 const LineKernel& ScalarLineKernel();
 
@@ -24,9 +26,12 @@ void TransformLine(ChirpPlan* plan, int centre, int inverse, float* re, float* i
 
 // Transforms `lines` consecutive lines of `length` samples with one plan,
 // polling the hooks' stop at lines 0, 200, 400, ... (null hooks: never). A
-// length of 1 is the identity. With a vector kernel, its line pass.
-RenderStatus TransformLines(const LineKernel& kernel, const RenderHooks* hooks, int centre,
-                            int inverse, int32_t length, int32_t lines, float* re, float* im);
+// length of 1 is the identity. With a vector kernel, its line pass on the
+// pool's threads (null: the calling thread); the scalar steps ignore the
+// pool and keep to the calling thread.
+RenderStatus TransformLines(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                            int centre, int inverse, int32_t length, int32_t lines, float* re,
+                            float* im);
 
 // 0: the plane of h rows of w floats now holds w rows of h floats; 1: out
 // of memory, plane unchanged. A vector kernel moves cache-sized blocks.
@@ -35,15 +40,16 @@ int TransposePlane(const LineKernel& kernel, int w, int h, float* plane);
 // Transforms the rows, then the columns, of a w x h plane pair (row-major);
 // on RenderDone the planes are left transposed (w rows of h samples).
 // RenderNoMemory for a plan or a transposition that could not be had. A pass
-// over lines of one sample is the identity.
-RenderStatus Transform2D(const LineKernel& kernel, const RenderHooks* hooks, int centre,
-                         int inverse, int w, int h, float* re, float* im);
+// over lines of one sample is the identity. The pool as for TransformLines.
+RenderStatus Transform2D(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                         int centre, int inverse, int w, int h, float* re, float* im);
 
 // A colour plane of w x h samples (row-major) replaced by its centred
 // magnitude spectrum, the imaginary buffer cleared first; the brightness is
-// read from the hooks at the magnitude step.
-RenderStatus TransformColourPlane(const LineKernel& kernel, const RenderHooks& hooks, int32_t w,
-                                  int32_t h, float* plane, float* imaginary);
+// read from the hooks at the magnitude step. The pool as for TransformLines.
+RenderStatus TransformColourPlane(const LineKernel& kernel, WorkerPool* pool,
+                                  const RenderHooks& hooks, int32_t w, int32_t h, float* plane,
+                                  float* imaginary);
 
 // Converts the samples of planes 0 .. bufferCount - 1 of the area to floats,
 // row-major.

@@ -6,14 +6,17 @@
 #include "engine/LinePass.h"
 #endif
 
-RenderStatus TransformLines(const LineKernel& kernel, const RenderHooks* hooks, int centre,
-                            int inverse, int32_t length, int32_t lines, float* re, float* im) {
+RenderStatus TransformLines(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                            int centre, int inverse, int32_t length, int32_t lines, float* re,
+                            float* im) {
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
   if (kernel.transformGroup != nullptr)
-    return TransformLinePass(kernel, hooks, centre, inverse, length, lines, re, im, length, 1);
+    return TransformLinePass(kernel, pool, hooks, centre, inverse, length, lines, re, im, length,
+                             1);
 #else
   (void)kernel;
 #endif
+  (void)pool;
   // A single sample is its own transform; only longer lines need a plan.
   ChirpPlan plan{};
   const bool planned = length >= 2;
@@ -50,11 +53,11 @@ int TransposePlane(const LineKernel& kernel, int w, int h, float* plane) {
   return 0;
 }
 
-RenderStatus Transform2D(const LineKernel& kernel, const RenderHooks* hooks, int centre,
-                         int inverse, int w, int h, float* re, float* im) {
-  const RenderStatus status = TransformLines(kernel, hooks, centre, inverse, w, h, re, im);
+RenderStatus Transform2D(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                         int centre, int inverse, int w, int h, float* re, float* im) {
+  const RenderStatus status = TransformLines(kernel, pool, hooks, centre, inverse, w, h, re, im);
   if (status != RenderDone) return status;
   if (TransposePlane(kernel, w, h, re) != 0 || TransposePlane(kernel, w, h, im) != 0)
     return RenderNoMemory;
-  return TransformLines(kernel, hooks, centre, inverse, h, w, re, im);
+  return TransformLines(kernel, pool, hooks, centre, inverse, h, w, re, im);
 }

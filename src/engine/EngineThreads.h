@@ -1,0 +1,11 @@
+// The engine's one way to start a thread. A render's workers are started
+// through it, so that a thread the system refuses is met in one place; test
+// builds link a counting replacement of EngineThreads.cpp in its place,
+// which can also refuse a chosen start.
+#pragma once
+
+#include <thread>
+
+// Starts body(argument) on a new thread held in *thread; false, with
+// *thread left empty, when the system cannot start one. Never throws.
+bool EngineStartThread(std::thread* thread, void (*body)(void*), void* argument);
