@@ -1,6 +1,7 @@
-// The plug-in's own handle format: an 8-byte master record holding the data
-// address and the bytes "OTOF", both blocks locked global memory for the
-// handle's whole life.
+// The plug-in's own handle format: a master record holding the data address
+// and then the bytes "OTOF" (8 bytes on x86; 16 on x64, "OTOF" at +8 and 4
+// bytes of padding), both blocks locked global memory for the handle's whole
+// life.
 #pragma once
 
 #include "api/PluginApi.h"
@@ -9,7 +10,7 @@
 Handle NewTwoLevelHandle(int32 size);
 
 // True for a handle that NewTwoLevelHandle made: its master record is a
-// global block of at least 8 bytes carrying "OTOF".
+// global block of at least the record's size carrying "OTOF".
 bool IsTwoLevelHandle(Handle handle);
 
 // Frees a handle of this format; null and handles of any other shape (the

@@ -1,7 +1,6 @@
 // PluginMain through the DLL's export, on a host of no special kind.
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 
 #include "FakeHostSuites.h"
@@ -21,10 +20,6 @@ class PluginDispatch : public PluginHarness {
     ASSERT_NE(ExecutableName(), "premiere.exe");
   }
 };
-
-bool HasOtofSignature(Handle handle) {
-  return handle != nullptr && std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4) == 0;
-}
 
 }  // namespace
 
