@@ -51,7 +51,7 @@ int RunAll(FilterSession& session, const Options& options) {
 int ShowAbout(const Options& options, const PluginProperties& properties) {
   LoadedPlugin plugin;
   std::string error;
-  if (!LoadPlugin(options.plugin, properties.entryPoint, plugin, error))
+  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), plugin, error))
     return Fail(error, exitPluginFailed);
   RegisterCommonControls();
   PlatformData platform{options.window ? CreateOwnerWindow() : 0};
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   SetProgressVisible(!options.quiet);
   RegisterCommonControls();
   if (options.window) session.host.settings.window = CreateOwnerWindow();
-  if (!LoadPlugin(options.plugin, properties.entryPoint, session.plugin, error))
+  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), session.plugin, error))
     return Fail(error, exitPluginFailed);
   int code = RunAll(session, options);
   if (code == exitDone && !WriteResult(options.output, session.host.result, error))
