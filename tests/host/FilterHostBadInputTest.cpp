@@ -94,7 +94,8 @@ TEST_F(FilterHostBadInput, BadOptionsAreNamedWithTheUsage) {
 
 // 16000 x 16000 gray samples: the host can hold them, the plug-in's float
 // planes cannot fit in a 32-bit process.
-TEST_F(FilterHostBadInput, AnImageTooLargeForTheProcessGivesOutOfMemory) {
+TEST_F(FilterHostBadInput, AnImageTooLargeForA32BitProcessGivesOutOfMemory) {
+  if (sizeof(void*) > 4) GTEST_SKIP() << "a 64-bit process can hold every image a host can pass";
   Image image;
   image.width = image.height = 16000;
   image.colourPlanes = 1;
@@ -104,6 +105,22 @@ TEST_F(FilterHostBadInput, AnImageTooLargeForTheProcessGivesOutOfMemory) {
   image.samples = {};
   ProcessOutcome run = Run(plugin, large, folder + "out.png");
   ExpectMessage(run, exitPluginFailed, "reported -108");
+  EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
+  EXPECT_FALSE(FileExists(folder + "out.png"));
+}
+
+// The render finds no memory left, as for an image too large for its
+// process, in both builds: its continue selector runs in a process whose
+// memory is taken (OutOfMemory.8bf).
+TEST_F(FilterHostBadInput, ARenderWithoutMemoryGivesOutOfMemory) {
+  Image image;
+  image.width = image.height = 1024;
+  image.colourPlanes = 1;
+  image.samples.assign(size_t(1024) * 1024, 7);
+  std::string error, input = folder + "1024.png";
+  ASSERT_TRUE(WritePng(input, image, error)) << error;
+  ProcessOutcome run = Run(TestProgramFolder() + "OutOfMemory.8bf", input, folder + "out.png");
+  ExpectMessage(run, exitPluginFailed, "reported -108 at the continue selector");
   EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
   EXPECT_FALSE(FileExists(folder + "out.png"));
 }

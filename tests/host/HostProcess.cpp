@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AddressSpace.h"
+
 ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
   ProcessOutcome outcome;
   char tempFolder[MAX_PATH];
@@ -21,8 +23,7 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   std::string commandLine = "\"" + program + "\" " + args;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (StartProcessAboveFourGigabytes(commandLine, startup, process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);

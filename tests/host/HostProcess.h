@@ -8,7 +8,8 @@ struct ProcessOutcome {
   std::string output;  // stdout and stderr together
 };
 
-// Runs program (a path) with the command-line text args and waits for it.
+// Runs program (a path) with the command-line text args and waits for it. A
+// 64-bit program runs above 4 GB (see AddressSpace.h).
 ProcessOutcome RunProcess(const std::string& program, const std::string& args);
 // The folder of this test program, with a trailing backslash.
 std::string TestProgramFolder();

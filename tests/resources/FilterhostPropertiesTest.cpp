@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "AddressSpace.h"
 #include "Image.h"
 
 namespace {
@@ -28,8 +29,7 @@ ProgramRun RunFilterhost(const std::string& arguments) {
   startup.hStdOutput = startup.hStdError = writeEnd;
   PROCESS_INFORMATION process = {};
   std::string command = std::string("\"") + FILTERHOST_PATH + "\" --quiet --no-window " + arguments;
-  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &process);
+  bool started = StartProcessAboveFourGigabytes(command, startup, process);
   CloseHandle(writeEnd);
   char buffer[4096];
   DWORD got = 0;

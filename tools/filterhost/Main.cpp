@@ -8,6 +8,7 @@
 #include "HostDescriptors.h"
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
+#include "LowAddressSpace.h"
 #include "Options.h"
 #include "PluginLoader.h"
 #include "PluginScan.h"
@@ -78,6 +79,8 @@ void ReleaseParameters(FilterSession& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is allocated that the plug-in may see.
+  ReserveLowFourGigabytes();
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
