@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
 # The first thing to run: installs what is missing, builds the plug-in and
-# the host program for 32-bit Windows, and runs the plug-in under Wine on a
-# synthetic sample image (gratings, a rotated square, a disc). Prints where
-# the spectrum is.
+# the host program for 32-bit and for 64-bit Windows, and runs each plug-in
+# under Wine, in the host program of its architecture, on a synthetic sample
+# image (gratings, a rotated square, a disc). Prints where the spectra are;
+# the two are the same, byte for byte.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The caller's image, found before the build moves to the project's folder.
+sample=""
+if [ $# -gt 0 ]; then sample="$(realpath -m -- "$1")"; fi
 cd "$root"
 
 bash scripts/install-deps.sh
 
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target Spectravelle filterhost sampleimage
+for preset in win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target Spectravelle filterhost sampleimage
+done
 
-build="$root/build/win32"
 out="$root/build/demo"
 mkdir -p "$out"
-sample="${1:-}"
 if [ -z "$sample" ]; then
   sample="$out/sample.png"
-  scripts/with-wine cmake/wine-run "$build/tools/sampleimage/sampleimage.exe" "$sample"
+  scripts/with-wine cmake/wine-run "$root/build/win64/tools/sampleimage/sampleimage.exe" "$sample"
 fi
-spectrum="$out/spectrum.png"
 
-scripts/with-wine cmake/wine-run "$build/tools/filterhost/filterhost.exe" \
-  "$build/src/host/Spectravelle.8bf" "$sample" "$spectrum"
+# filterhost under Wine for the build given, on the sample.
+filter() {
+  local build="$root/build/$1"
+  scripts/with-wine cmake/wine-run "$build/tools/filterhost/filterhost.exe" \
+    "$build/src/host/Spectravelle.8bf" "$sample" "$2"
+}
+filter win64 "$out/spectrum.png"
+filter win32 "$out/spectrum-32bit.png"
 
 echo
 echo "Input:    $sample"
-echo "Spectrum: $spectrum"
+echo "Spectrum: $out/spectrum.png (64-bit plug-in)"
+if cmp -s "$out/spectrum.png" "$out/spectrum-32bit.png"; then
+  echo "          $out/spectrum-32bit.png (32-bit plug-in), the same"
+else
+  echo "          $out/spectrum-32bit.png (32-bit plug-in) DIFFERS" >&2
+  exit 1
+fi
