@@ -2,11 +2,13 @@
 # The first thing to run: installs what is missing, builds the plug-in and
 # the host program for 32-bit and for 64-bit Windows, and runs each plug-in
 # under Wine, in the host program of its architecture, on a synthetic sample
-# image (gratings, a rotated square, a disc). Prints where the spectra are;
-# the two are the same, byte for byte.
+# image (gratings, a rotated square, a disc), or on the image given. Prints
+# where the spectra are; the two are the same, byte for byte.
+#
+#   bash scripts/demo.sh [IMAGE]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The caller's image, found before the build moves to the project's folder.
+# The caller's path, read before the build moves to the project's folder.
 sample=""
 if [ $# -gt 0 ]; then sample="$(realpath -m -- "$1")"; fi
 cd "$root"
@@ -24,22 +26,18 @@ if [ -z "$sample" ]; then
   sample="$out/sample.png"
   scripts/with-wine cmake/wine-run "$root/build/win64/tools/sampleimage/sampleimage.exe" "$sample"
 fi
+spectrum="$out/spectrum.png"
+spectrum32="$out/spectrum-32bit.png"
 
-# filterhost under Wine for the build given, on the sample.
-filter() {
-  local build="$root/build/$1"
-  scripts/with-wine cmake/wine-run "$build/tools/filterhost/filterhost.exe" \
-    "$build/src/host/Spectravelle.8bf" "$sample" "$2"
-}
-filter win64 "$out/spectrum.png"
-filter win32 "$out/spectrum-32bit.png"
+scripts/spectravelle "$sample" --output "$spectrum" --build win64
+scripts/spectravelle "$sample" --output "$spectrum32" --build win32
 
 echo
 echo "Input:    $sample"
-echo "Spectrum: $out/spectrum.png (64-bit plug-in)"
-if cmp -s "$out/spectrum.png" "$out/spectrum-32bit.png"; then
-  echo "          $out/spectrum-32bit.png (32-bit plug-in), the same"
+echo "Spectrum: $spectrum (64-bit plug-in)"
+if cmp -s "$spectrum" "$spectrum32"; then
+  echo "          $spectrum32 (32-bit plug-in), the same"
 else
-  echo "          $out/spectrum-32bit.png (32-bit plug-in) DIFFERS" >&2
+  echo "          $spectrum32 (32-bit plug-in) DIFFERS" >&2
   exit 1
 fi

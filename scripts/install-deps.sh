@@ -9,9 +9,11 @@ packages=(
   libbenchmark-dev libfftw3-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  libstb-dev
+  libstb-dev zlib1g-dev libz-mingw-w64-dev
+  clang-14 libclang-rt-14-dev
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
+  python3-pil
 )
 
 need_i386=0

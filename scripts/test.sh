@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds every build and runs
 # every test, natively and under 32-bit and 64-bit Wine (windows on a virtual
-# X display).
+# X display), then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +25,6 @@ ctest --preset native || status=1
 ctest --preset native-scalar || status=1
 scripts/with-wine ctest --preset win32 || status=1
 scripts/with-wine ctest --preset win64 || status=1
+# A few seconds of each fuzz target; scripts/fuzz.sh runs them for longer.
+bash scripts/fuzz.sh "${SPECTRAVELLE_FUZZ_SECONDS:-5}" || status=1
 exit $status

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "FilterHostExpected.h"
 #include "HostProcess.h"
 #include "TestImages.h"
-#include "RenderReference.h"
 
 namespace {
 
@@ -51,45 +51,6 @@ Rect ParseRect(const char* text, const Image& image) {
   return Rect{int16(t), int16(l), int16(b), int16(r)};
 }
 
-uint32_t SampleAt(const Image& image, int y, int x, int p) {
-  const uint8_t* s = image.Row(y) + (size_t(x) * image.Planes() + p) * image.BytesPerSample();
-  return image.bitDepth == 8 ? *s : *reinterpret_cast<const uint16_t*>(s);
-}
-
-void SetSample(Image& image, int y, int x, int p, uint32_t v) {
-  uint8_t* s = image.Row(y) + (size_t(x) * image.Planes() + p) * image.BytesPerSample();
-  if (image.bitDepth == 8) *s = uint8_t(v);
-  else *reinterpret_cast<uint16_t*>(s) = uint16_t(v);
-}
-
-// The engine's spectrum of the area, taken into the image through the
-// mask as the host blends it; alpha and everything outside stay.
-Image Expected(const Image& source, const Rect& area, const Image* mask, int16 brightness) {
-  int w = area.right - area.left, h = area.bottom - area.top;
-  // Same layout as the source; every sample is overwritten below.
-  Image region = NoiseImage(w, h, source.colourPlanes, source.hasAlpha, source.bitDepth, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int p = 0; p < source.Planes(); ++p)
-        SetSample(region, y, x, p, SampleAt(source, area.top + y, area.left + x, p));
-  int16 mode = source.colourPlanes == 3 ? (source.bitDepth == 16 ? plugInModeRGB48 : plugInModeRGBColor)
-                                        : (source.bitDepth == 16 ? plugInModeGray16 : plugInModeGrayScale);
-  region.samples = ReferenceSpectrum(region.samples, w, h, source.Planes(), mode, brightness);
-  Image expected = source;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      for (int p = 0; p < source.colourPlanes; ++p) {
-        double filtered = SampleAt(region, y, x, p);
-        double original = SampleAt(source, area.top + y, area.left + x, p);
-        double m = mask != nullptr ? SampleAt(*mask, area.top + y, area.left + x, 0) : 255;
-        SetSample(expected, area.top + y, area.left + x, p,
-                  uint32_t(std::lround(original + (filtered - original) * m / 255.0)));
-      }
-    }
-  }
-  return expected;
-}
-
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 class FilterHostRun : public testing::Test {
@@ -129,11 +90,11 @@ TEST_F(FilterHostRun, ColourPlanesMatchTheEngineAndTheRestIsUnchanged) {
               std::string::npos) << run.output;
     Image output;
     std::string error;
-    ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+    ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
     ASSERT_EQ(output.width, c.width);
     ASSERT_EQ(output.Planes(), source.Planes());
     ASSERT_EQ(output.bitDepth, c.depth);
-    Image expected = Expected(source, ParseRect(c.rect, source), c.mask ? &mask : nullptr, c.brightness);
+    Image expected = ExpectedResult(source, ParseRect(c.rect, source), c.mask ? &mask : nullptr, c.brightness);
     EXPECT_EQ(output.samples, expected.samples);
     if (c.width > 1) {
       EXPECT_NE(output.samples, source.samples) << "the filter changed nothing";
@@ -151,10 +112,10 @@ TEST_F(FilterHostRun, RepeatedRunsKeepTheParameterBlock) {
   ASSERT_EQ(run.exitCode, 0u) << run.output;
   EXPECT_NE(run.output.find("run 2: recorded descriptor: Amnt (long) = 30"), std::string::npos) << run.output;
   Rect all{0, 0, 9, 12};
-  Image twice = Expected(Expected(source, all, nullptr, 30), all, nullptr, 30);
+  Image twice = ExpectedResult(ExpectedResult(source, all, nullptr, 30), all, nullptr, 30);
   Image output;
   std::string error;
-  ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+  ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
   EXPECT_EQ(output.samples, twice.samples);
 }
 
@@ -167,6 +128,6 @@ TEST_F(FilterHostRun, AnEmptyRectangleLeavesTheImageAsItWas) {
   ASSERT_EQ(run.exitCode, 0u) << run.output;
   Image output;
   std::string error;
-  ASSERT_TRUE(ReadPng(folder + "out.png", output, error)) << error;
+  ASSERT_TRUE(ReadImage(folder + "out.png", output, error)) << error;
   EXPECT_EQ(output.samples, source.samples);
 }

@@ -7,12 +7,13 @@
 
 #include "AddressSpace.h"
 
-ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
-  ProcessOutcome outcome;
+RunningProcess StartProcess(const std::string& program, const std::string& args) {
+  RunningProcess running;
   char tempFolder[MAX_PATH];
   GetTempPathA(MAX_PATH, tempFolder);
   char outputPath[MAX_PATH];
   GetTempFileNameA(tempFolder, "fho", 0, outputPath);
+  running.outputPath = outputPath;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE output = CreateFileA(outputPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -24,22 +25,49 @@ ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
   std::string commandLine = "\"" + program + "\" " + args;
   PROCESS_INFORMATION process = {};
   if (StartProcessAboveFourGigabytes(commandLine, startup, process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    outcome.exitCode = code;
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    running.process = process.hProcess;
+    running.id = process.dwProcessId;
   } else {
-    outcome.output = "cannot start " + program + "\n";
+    running.startError = "cannot start " + program + "\n";
   }
   CloseHandle(output);
-  std::ifstream file(outputPath, std::ios::binary);
+  return running;
+}
+
+bool ProcessEnded(const RunningProcess& running) {
+  return running.process == nullptr || WaitForSingleObject(running.process, 0) == WAIT_OBJECT_0;
+}
+
+ProcessOutcome FinishProcess(RunningProcess& running, unsigned timeoutMs) {
+  ProcessOutcome outcome;
+  outcome.output = running.startError;
+  if (running.process != nullptr) {
+    if (WaitForSingleObject(running.process, timeoutMs) != WAIT_OBJECT_0) {
+      TerminateProcess(running.process, 0xFFFFFFFF);
+      WaitForSingleObject(running.process, INFINITE);
+      outcome.output += "(ended after " + std::to_string(timeoutMs) + " ms)\n";
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(running.process, &code);
+    outcome.exitCode = code;
+    CloseHandle(running.process);
+    running.process = nullptr;
+  }
+  std::ifstream file(running.outputPath, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
+  file.close();
   outcome.output += text.str();
-  DeleteFileA(outputPath);
+  DeleteFileA(running.outputPath.c_str());
   return outcome;
+}
+
+// A program that crashes under Wine waits in Wine's debugger for ever: the
+// limit turns that into a failed test instead of a stopped test run.
+ProcessOutcome RunProcess(const std::string& program, const std::string& args) {
+  RunningProcess running = StartProcess(program, args);
+  return FinishProcess(running, 180000);
 }
 
 std::string TestProgramFolder() {

@@ -30,7 +30,7 @@ TEST(PngIo, EveryLayoutSurvivesAWriteAndARead) {
         std::string error, path = TempPath("png_io_round_trip.png");
         ASSERT_TRUE(WritePng(path, written, error)) << error;
         Image read;
-        ASSERT_TRUE(ReadPng(path, read, error)) << error;
+        ASSERT_TRUE(ReadImage(path, read, error)) << error;
         EXPECT_EQ(read.width, 37);
         EXPECT_EQ(read.height, 11);
         EXPECT_EQ(read.colourPlanes, colour);
@@ -46,11 +46,11 @@ TEST(PngIo, EveryLayoutSurvivesAWriteAndARead) {
 TEST(PngIo, BadFilesGiveMessages) {
   Image image;
   std::string error;
-  EXPECT_FALSE(ReadPng(TempPath("no_such_file.png"), image, error));
+  EXPECT_FALSE(ReadImage(TempPath("no_such_file.png"), image, error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
   std::string text = TempPath("not_a_png.png");
   std::ofstream(text) << "this is text, not an image\n";
-  EXPECT_FALSE(ReadPng(text, image, error));
+  EXPECT_FALSE(ReadImage(text, image, error));
   EXPECT_NE(error.find("is not a PNG"), std::string::npos) << error;
   std::remove(text.c_str());
   Image small = NoiseImage(2, 2, 1, false, 8, 1);

@@ -44,6 +44,26 @@ void CopyPixel(const Image& image, int y, int x, const Request& q, int16 padding
   std::memcpy(out, in, size_t(q.hiPlane - q.loPlane + 1) * bytes);
 }
 
+// One row of the request: the part inside the image in one copy when the
+// request takes every plane, the rest (padding, single planes) pixel by pixel.
+void CopyRow(const Image& image, int y, const Request& q, int16 padding, uint8_t* out, size_t pixelBytes) {
+  bool whole = q.loPlane == 0 && q.hiPlane == image.Planes() - 1 && y >= 0 && y < image.height;
+  int insideFrom = whole ? std::clamp<int>(q.rect.left, 0, image.width) : q.rect.right;
+  int insideTo = whole ? std::clamp<int>(q.rect.right, 0, image.width) : q.rect.right;
+  for (int x = q.rect.left; x < q.rect.right;) {
+    if (x == insideFrom && insideFrom < insideTo) {
+      size_t bytes = size_t(insideTo - x) * pixelBytes;
+      std::memcpy(out, image.Row(y) + size_t(x) * pixelBytes, bytes);
+      out += bytes;
+      x = insideTo;
+      continue;
+    }
+    CopyPixel(image, y, x, q, padding, out);
+    out += pixelBytes;
+    ++x;
+  }
+}
+
 // Fills d with the request's pixels of image; false when memory runs out.
 bool Deliver(Delivery& d, const Image& image, const Request& q, int16 padding) {
   d.rect = q.rect;
@@ -58,11 +78,8 @@ bool Deliver(Delivery& d, const Image& image, const Request& q, int16 padding) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  uint8_t* out = d.buffer.data();
-  for (int y = q.rect.top; y < q.rect.bottom; ++y) {
-    for (int x = q.rect.left; x < q.rect.right; ++x, out += pixelBytes)
-      CopyPixel(image, y, x, q, padding, out);
-  }
+  for (int y = q.rect.top; y < q.rect.bottom; ++y)
+    CopyRow(image, y, q, padding, d.buffer.data() + size_t(y - q.rect.top) * rowBytes, pixelBytes);
   return true;
 }
 

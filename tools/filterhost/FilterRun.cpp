@@ -70,6 +70,7 @@ RunOutcome RunFilter(FilterSession& session, Handle descriptor) {
             Call(session, filterSelectorFinish, outcome);
   FinishProgress();
   if (ok) {
+    ++session.succeededRuns;
     TakeRecording(host, outcome);
   } else {
     std::swap(host.result, host.source);  // a failed run leaves the image as it was

@@ -11,6 +11,7 @@ struct FilterSession {
   FilterHost host;
   intptr_t data = 0;  // the plug-in's data slot, kept between runs
   bool verbose = false;
+  int succeededRuns = 0;  // over all images: the first plays the descriptor
 };
 
 struct RunOutcome {

@@ -26,7 +26,16 @@ struct Image {
 uint16_t HostFromPng16(uint16_t value);
 uint16_t PngFromHost16(uint16_t value);
 
-// False with a message in error when the file cannot be read as a PNG.
-bool ReadPng(const std::string& path, Image& image, std::string& error);
-// False with a message in error when the file cannot be written.
+// A PNG, JPEG, BMP, TGA or PSD file; false with a message in error, naming
+// the file and what is wrong with it, when it cannot be read.
+bool ReadImage(const std::string& path, Image& image, std::string& error);
+// The same for a file already in memory; name stands for it in messages.
+bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Image& image, std::string& error);
+// The whole file; false with a message in error (a folder, no such file).
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
+// A PNG of the image's depth and layout; false with a message in error when
+// the file cannot be written.
 bool WritePng(const std::string& path, const Image& image, std::string& error);
+// The same PNG file in memory.
+bool EncodePng(const Image& image, std::vector<uint8_t>& file, std::string& error);

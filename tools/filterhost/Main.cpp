@@ -1,52 +1,24 @@
-// filterhost: runs a filter plug-in on a PNG image as an image editor would.
+// filterhost: runs a filter plug-in on images as an image editor would.
 #include <windows.h>
 
+#include <io.h>
+
+#include <chrono>
 #include <cstdio>
 
+#include "Batch.h"
 #include "FilterRun.h"
 #include "HostCallbacks.h"
-#include "HostDescriptors.h"
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
+#include "ImageJob.h"
 #include "LowAddressSpace.h"
 #include "Options.h"
+#include "ParameterHandle.h"
 #include "PluginLoader.h"
 #include "PluginScan.h"
-#include "ResultWords.h"
-#include "SessionSetup.h"
-#include "host/TwoLevelHandle.h"
 
 namespace {
-
-enum ExitCode { exitDone = 0, exitBadInput = 1, exitPluginFailed = 2, exitInterrupted = 3 };
-
-int Fail(const std::string& message, int code) {
-  std::fprintf(stderr, "filterhost: %s\n", message.c_str());
-  return code;
-}
-
-// Runs the filter the asked number of times; returns the exit code.
-int RunAll(FilterSession& session, const Options& options) {
-  for (int run = 1; run <= options.repeat; ++run) {
-    // Later runs repeat the filter as an editor's "last filter" does: with
-    // the parameter block the plug-in keeps, and no descriptor.
-    Handle played = run == 1 && options.playBrightness
-                        ? NewIntegerDescriptor(FourCharCode("Amnt"), options.brightness)
-                        : nullptr;
-    RunOutcome outcome = RunFilter(session, played);
-    if (outcome.interrupted)
-      return Fail("stopped by Ctrl+C; " + options.output + " was not written", exitInterrupted);
-    if (outcome.result != noErr) {
-      return Fail("the plug-in reported " + std::to_string(outcome.result) + " at the " +
-                      SelectorName(outcome.selector) + " selector: " +
-                      ResultWordMeaning(outcome.result) + "; " + options.output + " was not written",
-                  exitPluginFailed);
-    }
-    std::printf("run %d: recorded descriptor: %s; recordInfo %d\n", run, outcome.recorded.c_str(),
-                int(outcome.recordInfo));
-  }
-  return exitDone;
-}
 
 // The about selector, with the host window as the box's owner.
 int ShowAbout(const Options& options, const PluginProperties& properties) {
@@ -69,11 +41,39 @@ int ShowAbout(const Options& options, const PluginProperties& properties) {
   return exitDone;
 }
 
-void ReleaseParameters(FilterSession& session) {
-  Handle parameters = session.host.record.parameters;
-  if (IsHostHandle(parameters)) DisposeHostHandle(parameters);
-  else DisposeTwoLevelHandle(parameters);
+int RunSingle(FilterSession& session, const Options& options, const PluginProperties& properties) {
+  auto start = std::chrono::steady_clock::now();
+  int code = FilterImage(session, options, properties, options.input, options.output);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (code == exitDone)
+    std::printf("filterhost: wrote %s (%s, %.2f s)\n", options.output.c_str(),
+                DescribeImage(session.host.result).c_str(), seconds);
+  return code;
+}
+
+// Loads the plug-in once and runs the single image or the batch.
+int RunSession(const Options& options, const PluginProperties& properties) {
+  FilterSession session;
+  session.verbose = options.verbose;
+  InstallInterruptHandler();
+  // A bar is for a person watching; in a log it would be a run of carriage returns.
+  SetProgressVisible(!options.quiet && _isatty(_fileno(stderr)));
+  RegisterCommonControls();
+  if (options.window) session.host.settings.window = CreateOwnerWindow();
+  std::string error;
+  int code = exitPluginFailed;
+  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), session.plugin, error))
+    Fail(error, exitPluginFailed);
+  else code = options.Batch() ? RunBatch(session, options, properties) : RunSingle(session, options, properties);
+  if (StrayDisposals() > 0)
+    std::fprintf(stderr, "filterhost: warning: the plug-in disposed of %d handles that this host did not hold\n",
+                 StrayDisposals());
+  DisposeParameterHandle(session.host.record.parameters);
   session.host.record.parameters = nullptr;
+  UnloadPlugin(session.plugin);
+  DisposeAllHostHandles();
+  DestroyOwnerWindow(session.host.settings.window);
+  return code;
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "filterhost: %s\n%s", error.c_str(), usageText);
     return exitBadInput;
   }
-  if (options.help) {
-    std::fputs(usageText, stdout);
+  if (options.help || options.version) {
+    std::fputs(options.help ? usageText : versionText, stdout);
     return exitDone;
   }
   // As a host does when it scans its plug-in folder: the property list
@@ -100,27 +100,5 @@ int main(int argc, char** argv) {
     return exitDone;
   }
   if (options.about) return ShowAbout(options, properties);
-  FilterSession session;
-  session.verbose = options.verbose;
-  if (!SetUpSession(options, session, error)) return Fail(error, exitBadInput);
-  if (!CheckImageEnabled(properties, session.host.settings, session.host.result, error))
-    return Fail(error, exitBadInput);
-  InstallInterruptHandler();
-  SetProgressVisible(!options.quiet);
-  RegisterCommonControls();
-  if (options.window) session.host.settings.window = CreateOwnerWindow();
-  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), session.plugin, error))
-    return Fail(error, exitPluginFailed);
-  int code = RunAll(session, options);
-  if (code == exitDone && !WriteResult(options.output, session.host.result, error))
-    code = Fail(error, exitBadInput);
-  if (code == exitDone) std::printf("filterhost: wrote %s\n", options.output.c_str());
-  if (StrayDisposals() > 0)
-    std::fprintf(stderr, "filterhost: warning: the plug-in disposed of %d handles that this host did not hold\n",
-                 StrayDisposals());
-  ReleaseParameters(session);
-  UnloadPlugin(session.plugin);
-  DisposeAllHostHandles();
-  DestroyOwnerWindow(session.host.settings.window);
-  return code;
+  return RunSession(options, properties);
 }

@@ -4,26 +4,38 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 const char* const usageText =
-    "usage: filterhost [options] PLUGIN.8bf INPUT.png OUTPUT.png\n"
+    "usage: filterhost [options] PLUGIN.8bf INPUT OUTPUT.png\n"
+    "       filterhost [options] PLUGIN.8bf --out-dir DIR INPUT...\n"
     "       filterhost --info PLUGIN.8bf\n"
     "       filterhost --about PLUGIN.8bf\n"
-    "Runs a filter plug-in on a PNG image (gray or RGB, 8 or 16 bits, with or\n"
-    "without alpha) the way an image editor would, and writes the result.\n"
+    "       filterhost --help | --version\n"
+    "Runs a filter plug-in on images the way an image editor would, and writes\n"
+    "the results as PNG of the input's depth (8 or 16 bits). Reads PNG (gray or\n"
+    "RGB, 8 or 16 bits, with or without alpha), JPEG, BMP, TGA and PSD.\n"
+    "  --out-dir DIR                 filter every INPUT with one load of the plug-in,\n"
+    "                                keeping its parameters; writes DIR/NAME.spectrum.png\n"
     "  --rect TOP,LEFT,BOTTOM,RIGHT  filter only this rectangle (bottom, right exclusive)\n"
-    "  --mask MASK.png               selection mask of the image's size (first channel)\n"
+    "  --mask MASK                   selection mask of the image's size (first channel)\n"
     "  --brightness N                play a scripting descriptor with Amnt = N\n"
     "  --repeat N                    run the filter N times, keeping its parameters\n"
     "  --dialog                      ask for the dialog (parameters selector first)\n"
     "  --about                       show the plug-in's about box\n"
+    "  --info                        print what the plug-in's property list declares\n"
     "  --no-handle-suite             offer the plug-in no handle suite\n"
     "  --no-window                   offer the plug-in no owner window\n"
+    "  --overwrite-input             allow OUTPUT to be the input file itself\n"
     "  --quiet                       no progress bar\n"
     "  --verbose                     name every selector call and its result\n"
-    "  --info                        print what the plug-in's property list declares\n"
-    "Ctrl+C stops a run; the output is then not written.\n";
+    "  --help, -h                    print this text\n"
+    "  --version                     print filterhost's version\n"
+    "  --                            the arguments that follow are files\n"
+    "The progress bar shows only when standard error is a terminal. Ctrl+C stops\n"
+    "a run; the output is then not written. Exit codes: 0 done, 1 bad input or\n"
+    "output, 2 the plug-in failed or is not a plug-in, 3 stopped by Ctrl+C.\n";
+
+const char* const versionText = "filterhost " FILTERHOST_VERSION "\n";
 
 namespace {
 
@@ -49,81 +61,143 @@ bool ParseRect(const char* text, Rect& rect) {
   return rect.top <= rect.bottom && rect.left <= rect.right;
 }
 
-// Options that take a value; false when the value is missing or bad.
-bool ParseValued(const std::string& name, const char* value, Options& o, std::string& error) {
-  long number = 0;
-  if (name == "--rect") {
-    o.useRect = ParseRect(value, o.rect);
-    if (!o.useRect) error = "--rect wants TOP,LEFT,BOTTOM,RIGHT with top <= bottom and left <= right";
-    return o.useRect;
-  }
-  if (name == "--mask") {
-    o.maskPath = value;
-    return true;
-  }
-  if (name == "--brightness") {
-    o.playBrightness = ParseInteger(value, INT32_MIN, INT32_MAX, number);
-    o.brightness = int32(number);
-    if (!o.playBrightness) error = "--brightness wants a 32-bit integer";
-    return o.playBrightness;
-  }
-  if (ParseInteger(value, 1, 1000000, number)) {
-    o.repeat = int(number);
-    return true;
-  }
-  error = "--repeat wants a count from 1 to 1000000";
-  return false;
+bool SetRect(const char* value, Options& o, std::string& error) {
+  o.useRect = ParseRect(value, o.rect);
+  if (!o.useRect) error = "--rect wants TOP,LEFT,BOTTOM,RIGHT with top <= bottom and left <= right";
+  return o.useRect;
 }
 
-bool ParseFlag(const std::string& name, Options& o) {
-  if (name == "--dialog") o.dialog = true;
-  else if (name == "--about") o.about = true;
-  else if (name == "--no-handle-suite") o.handleSuite = false;
-  else if (name == "--no-window") o.window = false;
-  else if (name == "--quiet") o.quiet = true;
-  else if (name == "--verbose") o.verbose = true;
-  else if (name == "--help" || name == "-h") o.help = true;
-  else if (name == "--info") o.info = true;
-  else return false;
+bool SetMask(const char* value, Options& o, std::string&) {
+  o.maskPath = value;
   return true;
 }
 
-}  // namespace
+bool SetOutDir(const char* value, Options& o, std::string& error) {
+  o.outDir = value;
+  if (o.outDir.empty()) error = "--out-dir wants a folder";
+  return !o.outDir.empty();
+}
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-  std::vector<std::string> files;
+bool SetBrightness(const char* value, Options& o, std::string& error) {
+  long number = 0;
+  o.playBrightness = ParseInteger(value, INT32_MIN, INT32_MAX, number);
+  o.brightness = int32(number);
+  if (!o.playBrightness) error = "--brightness wants a 32-bit integer";
+  return o.playBrightness;
+}
+
+bool SetRepeat(const char* value, Options& o, std::string& error) {
+  long number = 0;
+  if (!ParseInteger(value, 1, 1000000, number)) {
+    error = "--repeat wants a count from 1 to 1000000";
+    return false;
+  }
+  o.repeat = int(number);
+  return true;
+}
+
+struct ValuedOption {
+  const char* name;
+  bool (*set)(const char* value, Options& o, std::string& error);
+};
+
+const ValuedOption kValued[] = {{"--rect", SetRect},           {"--mask", SetMask},
+                                {"--brightness", SetBrightness}, {"--repeat", SetRepeat},
+                                {"--out-dir", SetOutDir}};
+
+struct Flag {
+  const char* name;
+  bool Options::*field;
+  bool value;
+};
+
+const Flag kFlags[] = {
+    {"--dialog", &Options::dialog, true},       {"--about", &Options::about, true},
+    {"--no-handle-suite", &Options::handleSuite, false}, {"--no-window", &Options::window, false},
+    {"--quiet", &Options::quiet, true},         {"--verbose", &Options::verbose, true},
+    {"--overwrite-input", &Options::overwriteInput, true}, {"--help", &Options::help, true},
+    {"-h", &Options::help, true},               {"--version", &Options::version, true},
+    {"--info", &Options::info, true},
+};
+
+const ValuedOption* FindValued(const std::string& name) {
+  for (const ValuedOption& option : kValued)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+bool SetFlag(const std::string& name, Options& o) {
+  for (const Flag& flag : kFlags) {
+    if (name != flag.name) continue;
+    o.*flag.field = flag.value;
+    return true;
+  }
+  return false;
+}
+
+// The options and the file arguments, in order; false at the first bad one.
+bool ReadArguments(int argc, char** argv, Options& o, std::vector<std::string>& files, std::string& error) {
+  bool filesOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--rect" || arg == "--mask" || arg == "--brightness" || arg == "--repeat") {
+    if (filesOnly || arg.size() < 2 || arg[0] != '-') {
+      files.push_back(arg);
+    } else if (arg == "--") {
+      filesOnly = true;
+    } else if (const ValuedOption* valued = FindValued(arg)) {
       if (i + 1 == argc) {
         error = arg + " wants a value";
         return false;
       }
-      if (!ParseValued(arg, argv[++i], o, error)) return false;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      if (!ParseFlag(arg, o)) {
-        error = "unknown option " + arg;
-        return false;
-      }
-    } else {
-      files.push_back(arg);
+      if (!valued->set(argv[++i], o, error)) return false;
+    } else if (!SetFlag(arg, o)) {
+      error = "unknown option " + arg;
+      return false;
     }
   }
-  if (o.help) return true;
+  return true;
+}
+
+bool AssignFiles(const std::vector<std::string>& files, Options& o, std::string& error) {
   if (o.info || o.about) {
-    if (files.size() != 1) {
-      error = std::string(o.info ? "--info" : "--about") + " wants one file: PLUGIN.8bf";
+    if (files.size() == 1 && !o.Batch()) {
+      o.plugin = files[0];
+      return true;
+    }
+    error = std::string(o.info ? "--info" : "--about") + " wants one file: PLUGIN.8bf";
+    return false;
+  }
+  if (o.Batch()) {
+    if (files.size() < 2) {
+      error = "--out-dir wants the plug-in and at least one input: PLUGIN.8bf --out-dir DIR INPUT...";
       return false;
     }
     o.plugin = files[0];
+    o.inputs.assign(files.begin() + 1, files.end());
     return true;
   }
   if (files.size() != 3) {
-    error = "wants three files: PLUGIN.8bf INPUT.png OUTPUT.png";
+    error = "wants three files: PLUGIN.8bf INPUT OUTPUT.png (or --out-dir DIR for many inputs)";
     return false;
   }
   o.plugin = files[0];
   o.input = files[1];
   o.output = files[2];
   return true;
+}
+
+}  // namespace
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names = {"--"};
+  for (const ValuedOption& option : kValued) names.push_back(option.name);
+  for (const Flag& flag : kFlags) names.push_back(flag.name);
+  return names;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  std::vector<std::string> files;
+  if (!ReadArguments(argc, argv, o, files, error)) return false;
+  if (o.help || o.version) return true;
+  return AssignFiles(files, o, error);
 }

@@ -10,7 +10,7 @@ namespace {
 bool ReadMask(const std::string& path, const Image& image, std::vector<uint8_t>& mask,
               std::string& error) {
   Image maskImage;
-  if (!ReadPng(path, maskImage, error)) return false;
+  if (!ReadImage(path, maskImage, error)) return false;
   if (maskImage.width != image.width || maskImage.height != image.height) {
     error = "the mask " + path + " is " + std::to_string(maskImage.width) + " x " +
             std::to_string(maskImage.height) + ", the image " + std::to_string(image.width) +
@@ -31,24 +31,53 @@ bool RectInside(const Rect& r, const Image& image) {
   return r.bottom <= image.height && r.right <= image.width;
 }
 
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  return known;
+}
+
 }  // namespace
 
-bool SetUpSession(const Options& options, FilterSession& session, std::string& error) {
+bool SetUpImage(const std::string& input, const Options& options, FilterHost& host, std::string& error) {
   Image image;
-  if (!ReadPng(options.input, image, error)) return false;
-  HostSettings& settings = session.host.settings;
+  if (!ReadImage(input, image, error)) return false;
+  HostSettings& settings = host.settings;
+  settings.mask.clear();
   if (!options.maskPath.empty() && !ReadMask(options.maskPath, image, settings.mask, error))
     return false;
   if (options.useRect && !RectInside(options.rect, image)) {
     error = "--rect reaches outside the " + std::to_string(image.width) + " x " +
-            std::to_string(image.height) + " image";
+            std::to_string(image.height) + " image " + input;
     return false;
   }
   settings.useRect = options.useRect;
   settings.filterRect = options.rect;
   settings.handleSuite = options.handleSuite;
-  settings.dialog = options.dialog;
-  session.host.result = std::move(image);
+  host.result = std::move(image);
+  return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION first, second;
+  if (!FileIdentity(a, first) || !FileIdentity(b, second)) return false;
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+bool CheckOutputPath(const std::string& output, const std::string& input, const Options& options,
+                     std::string& error) {
+  if (SameFile(output, input) && !options.overwriteInput) {
+    error = "the output " + output + " is the input image itself; give --overwrite-input to replace it";
+    return false;
+  }
+  if (!options.maskPath.empty() && SameFile(output, options.maskPath)) {
+    error = "the output " + output + " is the mask " + options.maskPath + "; filterhost does not replace it";
+    return false;
+  }
   return true;
 }
 
