@@ -43,7 +43,52 @@ OSErr ResultOf(RenderStatus status) {
   return filterBadParameters;
 }
 
+int64 Extent(int16 low, int16 high) { return high > low ? int64(high) - low : 0; }
+
+int64 Magnitude(int32 value) { return value < 0 ? -int64(value) : int64(value); }
+
+// One buffer of the delivery: its rectangle, the planes it holds, and its
+// row stride against the row it was delivered with.
+bool BufferHolds(const Rect& delivered, int64 planes, int64 sampleBytes, int32 rowBytes,
+                 const Rect& area) {
+  if (area.bottom > Extent(delivered.top, delivered.bottom) ||
+      area.right > Extent(delivered.left, delivered.right))
+    return false;
+  return Magnitude(rowBytes) >= Extent(delivered.left, delivered.right) * planes * sampleBytes;
+}
+
+int64 PlanesOf(int16 lo, int16 hi) { return hi >= lo ? int64(hi) - lo + 1 : 0; }
+
+bool AreaEmpty(const Rect& area) { return area.bottom <= area.top || area.right <= area.left; }
+
+// The kernels step from pixel to pixel by the planes the record counts.
+bool Interleaved(const FilterRecord& record) {
+  const int32 pixelBytes = int32(record.planes) * BytesPerSample(record.imageMode);
+  return record.inColumnBytes == pixelBytes && record.outColumnBytes == pixelBytes;
+}
+
 }  // namespace
+
+bool DeliveryHolds(const FilterRecord& record, const Rect& area, int buffers) {
+  if (AreaEmpty(area)) return true;
+  if (area.top < 0 || area.left < 0) return false;
+  const int64 bytes = BytesPerSample(record.imageMode);
+  const int64 planes = record.planes > 0 ? record.planes : 0;
+  if ((buffers & DeliveredInput) != 0) {
+    const int64 delivered = PlanesOf(record.inLoPlane, record.inHiPlane);
+    if (delivered < planes ||
+        !BufferHolds(record.inRect, delivered, bytes, record.inRowBytes, area))
+      return false;
+  }
+  if ((buffers & DeliveredOutput) != 0) {
+    const int64 delivered = PlanesOf(record.outLoPlane, record.outHiPlane);
+    if (delivered < planes ||
+        !BufferHolds(record.outRect, delivered, bytes, record.outRowBytes, area))
+      return false;
+  }
+  return (buffers & DeliveredMask) == 0 ||
+         BufferHolds(record.maskRect, 1, 1, record.maskRowBytes, area);
+}
 
 int TransformedPlaneCount(int16 imageMode, int planes) {
   int colour = planes;
@@ -80,6 +125,9 @@ SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area) {
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
                        DialogPoll* dialog) {
   DefaultColumnBytes(record);
+  if (AreaEmpty(area) || record->planes <= 0) return noErr;
+  if (!DeliveryHolds(*record, area, DeliveredInput | DeliveredOutput) || !Interleaved(*record))
+    return filterBadParameters;
   RecordHooks context{record, dialog};
   const RenderHooks hooks{&context, &Stop, &Progress, &Brightness};
   return ResultOf(RenderMagnitudeSpectrum(ProcessorLineKernel(), LayoutOfRecord(*record, area),

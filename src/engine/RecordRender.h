@@ -15,6 +15,22 @@ int TransformedPlaneCount(int16 imageMode, int planes);
 // pixels of all planes.
 void DefaultColumnBytes(FilterRecord* record);
 
+// The buffers of a delivery that a check looks at.
+enum DeliveredBuffers : int {
+  DeliveredInput = 1,
+  DeliveredOutput = 2,
+  DeliveredMask = 4,
+};
+
+// Whether the buffers the host delivered hold what the plug-in reads and
+// writes of `area` (in the buffers' own rows and columns): the area lies
+// inside each buffer's rectangle, each holds every plane the record counts,
+// and each row stride, in magnitude, holds a delivered row: the rectangle's
+// width times the planes delivered in that buffer times the bytes of a
+// sample (one byte a pixel for the mask). Negative strides, rows bottom up,
+// are as good as positive ones. Reads only the record's fields.
+bool DeliveryHolds(const FilterRecord& record, const Rect& area, int buffers);
+
 // The area (in the delivered buffers' coordinates, whose row 0, column 0 is
 // the top left corner of inRect) of the record's buffers.
 SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area);
@@ -31,7 +47,8 @@ struct DialogPoll {
 // first, the brightness is read from the record's parameter block (50
 // without one) whenever the render asks for it, and the host's abortProc
 // and progressProc are called at the render's polls. noErr,
-// userCanceledErr after a stop, memFullErr, or filterBadParameters when a
-// buffer is missing.
+// userCanceledErr after a stop, memFullErr, or filterBadParameters, before
+// any buffer is touched, when a buffer is missing, does not hold the area
+// (DeliveryHolds) or is not of interleaved pixels.
 OSErr RenderRecordArea(FilterRecord* record, const Rect& area, RenderWorkspace* workspace,
                        DialogPoll* dialog = nullptr);

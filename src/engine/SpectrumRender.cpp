@@ -15,5 +15,10 @@ RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayou
   if (checked.colourPlanes > checked.planes) checked.colourPlanes = checked.planes;
   if (checked.colourPlanes > MaxPlaneBuffers) checked.colourPlanes = MaxPlaneBuffers;
   if (checked.colourPlanes < 0) checked.colourPlanes = 0;
-  return kernel.render(kernel, checked, hooks, workspace);
+  const RenderStatus status = kernel.render(kernel, checked, hooks, workspace);
+  // The planes that pass through (alpha, extra planes) are done with the
+  // write; without this a host's progress bar would stop short of its end.
+  if (status == RenderDone && checked.colourPlanes < checked.planes && hooks.progress != nullptr)
+    hooks.progress(hooks.context, checked.planes, checked.planes);
+  return status;
 }

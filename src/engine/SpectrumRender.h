@@ -16,5 +16,6 @@ RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayou
                                      const RenderHooks& hooks, RenderWorkspace* workspace);
 
 // What every kernel's render does after colour plane p: the stop poll, then
-// progress (done p + 1 of all the layout's planes).
+// progress (done p + 1 of all the layout's planes). The render reports all
+// the layout's planes done when it ends, also those that only pass through.
 RenderStatus FinishColourPlane(const SampleLayout& layout, const RenderHooks& hooks, int p);

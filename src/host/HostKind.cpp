@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+HostKind hostKind = HostOther;
+
 namespace {
 
 struct KnownHost {

@@ -4,6 +4,9 @@
 
 #include "api/InstanceData.h"
 
+// The host this process is, found once by DLLMain from the executable's name.
+extern HostKind hostKind;
+
 // Exact, case-sensitive comparison with the executables of the known hosts.
 HostKind DetectHost(const char* fileName);
 

@@ -4,7 +4,6 @@
 #include "host/HostKind.h"
 
 HINSTANCE moduleInstance = nullptr;
-HostKind hostKind = HostOther;
 
 extern "C" BOOL WINAPI DLLMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) moduleInstance = instance;

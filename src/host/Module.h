@@ -1,9 +1,6 @@
-// Process-wide values written by DLLMain and read everywhere else.
+// The module handle, written by DLLMain (which also finds hostKind).
 #pragma once
 
 #include <windows.h>
 
-#include "api/InstanceData.h"
-
 extern HINSTANCE moduleInstance;
-extern HostKind hostKind;

@@ -1,13 +1,13 @@
 #include "host/PluginMain.h"
 
-#include <windows.h>
-
 #include <cstring>
 
+#include "host/HostDialogs.h"
 #include "host/HostHandles.h"
-#include "host/Module.h"
+#include "host/HostKind.h"
+#include "host/ParameterBlock.h"
 #include "host/Selectors.h"
-#include "ui/AboutBox.h"
+#include "host/SystemBlocks.h"
 
 namespace {
 
@@ -43,14 +43,10 @@ InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* resul
   auto* instance = reinterpret_cast<InstanceData*>(*data);
   bool created = instance == nullptr;
   if (created) {
-    // Kept locked and never freed: the host's slot holds the address for as
-    // long as the module is loaded.
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(InstanceData));
-    instance = block != nullptr ? static_cast<InstanceData*>(GlobalLock(block)) : nullptr;
-    if (instance == nullptr) {
-      if (block != nullptr) GlobalFree(block);
-      return nullptr;
-    }
+    // Never freed: the host's slot holds the address for as long as the
+    // module is loaded.
+    instance = static_cast<InstanceData*>(NewSystemBlock(sizeof(InstanceData)));
+    if (instance == nullptr) return nullptr;
     *data = reinterpret_cast<intptr_t>(instance);
   }
   instance->result = result;
@@ -61,6 +57,9 @@ InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* resul
 }
 
 void Dispatch(int16 selector, InstanceData* instance) {
+  // A purged or short block counts as none at every selector: a new one
+  // takes its place before anything reads it.
+  if (instance->filterRecord->parameters != nullptr) MakeParameterBlock(instance);
   switch (selector) {
     case filterSelectorParameters: DoParameters(instance); break;
     case filterSelectorPrepare: DoPrepare(instance); break;
@@ -78,7 +77,7 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
   if (result == nullptr) return;
   if (selector == filterSelectorAbout) {
     *result = noErr;
-    ShowAboutBox(moduleInstance, static_cast<AboutRecord*>(record));
+    RunAboutBox(static_cast<AboutRecord*>(record));
     return;
   }
   auto* filterRecord = static_cast<FilterRecord*>(record);

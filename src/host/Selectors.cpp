@@ -2,11 +2,9 @@
 
 #include "api/HostRequest.h"
 #include "host/FilterRender.h"
-#include "host/HostAlert.h"
-#include "host/Module.h"
+#include "host/HostDialogs.h"
+#include "host/ParameterBlock.h"
 #include "host/ScriptParameters.h"
-#include "host/TwoLevelHandle.h"
-#include "ui/FilterDialog.h"
 
 namespace {
 
@@ -17,22 +15,23 @@ void ClearRequest(FilterRecord* record) {
   record->maskRect = Rect{0, 0, 0, 0};
 }
 
-// Asks for the filter rectangle with all planes; the engine then renders it
-// in buffer coordinates, which start at the rectangle's corner.
+// Asks for the filter area with all planes; the engine then renders it in
+// buffer coordinates, which start at the area's corner.
 void RequestFilterRect(InstanceData* instance) {
   FilterRecord* record = instance->filterRecord;
-  RequestArea(record, record->filterRect);
-  const Rect& area = record->filterRect;
+  const Rect area = FilterAreaInImage(*record);
+  RequestArea(record, area);
   instance->workRect = Rect{0, 0, int16(area.bottom - area.top), int16(area.right - area.left)};
 }
 
 // False when the user cancelled the dialog; the result word says so.
 bool RequestThroughDialog(InstanceData* instance) {
   instance->showDialog = 0;
-  if (!ShowFilterDialog(moduleInstance, instance)) return false;
-  // The dialog leaves the whole image requested, so the filter rectangle is
-  // rendered where it lies in the image.
-  instance->workRect = instance->filterRecord->filterRect;
+  if (!RunFilterDialog(instance)) return false;
+  // The dialog leaves the whole image requested, so the filter area is
+  // rendered where it lies in the image; a filter rectangle reaching past
+  // the image would take the render outside the delivered buffers.
+  instance->workRect = FilterAreaInImage(*instance->filterRecord);
   return true;
 }
 
@@ -46,13 +45,7 @@ void PrepareParameters(InstanceData* instance) {
   instance->transparencyCopy = nullptr;
   instance->hasTransparency =
       (record->planes == 3 || record->planes == 1) && record->inTransparencyMask != 0 ? 1 : 0;
-  if (record->parameters != nullptr) return;
-  record->parameters = NewTwoLevelHandle(sizeof(Parameters));
-  if (record->parameters == nullptr) {
-    *instance->result = memFullErr;
-    return;
-  }
-  ParametersOf(record)->brightness = DefaultBrightness;
+  MakeParameterBlock(instance);
 }
 
 void DoParameters(InstanceData* instance) {
@@ -68,7 +61,7 @@ void DoPrepare(InstanceData* instance) {
 void DoStart(InstanceData* instance) {
   FilterRecord* record = instance->filterRecord;
   *instance->result = noErr;
-  if (!CheckHostInterface(record->advanceState, moduleInstance)) {
+  if (!HostOffersAdvanceState(record->advanceState)) {
     *instance->result = userCanceledErr;
     return ClearRequest(record);
   }
@@ -84,11 +77,11 @@ void DoStart(InstanceData* instance) {
   if (*instance->result != noErr) ClearRequest(record);
 }
 
+// The work area is what the start asked for; the render refuses it when the
+// buffers the host delivered do not hold it (a continue without a start).
 void DoContinue(InstanceData* instance) {
-  FilterRecord* record = instance->filterRecord;
-  const Rect& area = record->filterRect;
-  if (area.top != area.bottom && area.left != area.right) RenderSpectrum(instance);
-  ClearRequest(record);
+  RenderSpectrum(instance);
+  ClearRequest(instance->filterRecord);
 }
 
 void DoFinish(InstanceData* instance) { WriteScriptParameters(instance); }

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "api/HostRequest.h"
 #include "api/ImageMode.h"
 #include "engine/RecordRender.h"
 #include "preview/PreviewComposition.h"
@@ -131,16 +132,12 @@ bool PreviewBuffersPresent(const InstanceData* instance) {
          instance->filterRecord->planes >= 0;
 }
 
-int16 NotNegative(int16 size) { return size > 0 ? size : int16(0); }
-
 // The host delivered the whole image and nothing more; a filter area that
 // reaches past it must not lead the render outside those buffers.
 Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
-  const Rect image = {0, 0, NotNegative(record->imageSize.v), NotNegative(record->imageSize.h)};
-  Rect shown;
-  RectIntersection(&shown, &visible, &image);
+  const Rect filtered = FilterAreaInImage(*record);
   Rect area;
-  RectIntersection(&area, &shown, &record->filterRect);
+  RectIntersection(&area, &visible, &filtered);
   return area;
 }
 
@@ -162,9 +159,16 @@ bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewR
 }
 
 // A request that failed leaves these null (InitPreview clears them).
-bool HostBuffersDelivered(const FilterRecord* record, int full) {
+bool HostBuffersPresent(const FilterRecord* record, int full) {
   return record->inData != nullptr && (full == 0 || record->outData != nullptr) &&
          (!record->haveMask || record->maskData != nullptr);
+}
+
+// The composition reads whole rows of the image from each buffer.
+bool HostBuffersHoldTheImage(const FilterRecord* record, int full) {
+  const int buffers = DeliveredInput | (full != 0 ? DeliveredOutput : 0) |
+                      (record->haveMask ? DeliveredMask : 0);
+  return DeliveryHolds(*record, WholeImage(*record), buffers);
 }
 
 }  // namespace
@@ -180,8 +184,13 @@ void ComposePreview(InstanceData* instance, int full, PreviewRenderer* renderer)
   }
   const Composition g = ReadComposition(instance);
   const FilterRecord* record = instance->filterRecord;
-  if (!HostBuffersDelivered(record, full)) {
+  if (!HostBuffersPresent(record, full)) {
     ClearProxy(g, instance);
+    return;
+  }
+  if (!HostBuffersHoldTheImage(record, full)) {
+    ClearProxy(g, instance);
+    SetResultWord(instance, filterBadParameters);
     return;
   }
   const bool spectrum = full != 0 && RenderVisibleSpectrum(instance, g.visible, renderer);

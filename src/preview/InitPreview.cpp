@@ -2,6 +2,7 @@
 
 #include "api/HostRequest.h"
 #include "api/ImageMode.h"
+#include "engine/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"
@@ -9,11 +10,15 @@
 namespace {
 
 // A failed request leaves the host's pointers undefined; clearing them is how
-// the composition later knows that nothing was delivered.
-OSErr Deliver(InstanceData* instance) {
+// the composition later knows that nothing was delivered. Buffers whose rows
+// are shorter than the image's count as not delivered: the copy and the
+// composition read whole rows.
+OSErr Deliver(InstanceData* instance, int buffers) {
   FilterRecord* record = instance->filterRecord;
-  const OSErr result =
+  OSErr result =
       record->advanceState != nullptr ? record->advanceState() : OSErr(userCanceledErr);
+  if (result == noErr && !DeliveryHolds(*record, WholeImage(*record), buffers))
+    result = filterBadParameters;
   SetResultWord(instance, result);
   if (result != noErr) {
     record->inData = nullptr;
@@ -23,9 +28,7 @@ OSErr Deliver(InstanceData* instance) {
   return result;
 }
 
-void RequestWholeImage(FilterRecord* record) {
-  RequestArea(record, Rect{0, 0, record->imageSize.v, record->imageSize.h});
-}
+void RequestWholeImage(FilterRecord* record) { RequestArea(record, WholeImage(*record)); }
 
 void CentreView(InstanceData* instance) {
   const Rect& area = instance->filterRecord->filterRect;
@@ -55,7 +58,7 @@ void StageTransparency(InstanceData* instance) {
                         size_t(record->imageSize.h > 0 ? record->imageSize.h : 0);
   record->planes = int16(record->planes + 1);
   record->inHiPlane = int16(record->planes - 1);
-  if (Deliver(instance) == noErr && record->inData != nullptr)
+  if (Deliver(instance, DeliveredInput) == noErr && record->inData != nullptr)
     CopyTransparency(instance);
   else
     std::memset(instance->transparencyCopy, 0, pixels);  // unknown: shown as transparent
@@ -72,5 +75,7 @@ OSErr InitPreview(InstanceData* instance) {
   // to run without it, so the extra request would serve nothing.
   if (instance->hasTransparency != 0 && instance->transparencyCopy != nullptr)
     StageTransparency(instance);
-  return Deliver(instance);
+  const FilterRecord* record = instance->filterRecord;
+  return Deliver(instance, DeliveredInput | DeliveredOutput |
+                               (record->haveMask ? DeliveredMask : 0));
 }

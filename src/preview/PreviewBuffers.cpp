@@ -1,6 +1,6 @@
 #include <cstdint>
-#include <cstdlib>
 
+#include "engine/EngineMemory.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 
@@ -13,12 +13,13 @@ unsigned char* AllocateBytes(int64 a, int64 b, int64 c) {
   if (a < 0 || b < 0 || c < 0) return nullptr;
   const int64 size = a * b * c;
   if (size > INT32_MAX) return nullptr;
-  // A zero-sized buffer still counts as present.
-  return static_cast<unsigned char*>(std::malloc(size > 0 ? size_t(size) : 1));
+  // A zero-sized buffer still counts as present. The engine's heap, so that
+  // test builds count these blocks and fail them with the render's.
+  return static_cast<unsigned char*>(EngineAllocate(uint64_t(size > 0 ? size : 1), 1));
 }
 
 void Release(unsigned char** buffer) {
-  std::free(*buffer);
+  EngineFree(*buffer);
   *buffer = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "resources/ResourceIds.h"
 #include "ui/PreviewPane.h"
@@ -32,6 +33,22 @@ void WriteNumber(HWND dialog, int value) {
   SetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, text);
 }
 
+// The whole text of the edit box as a number, saturated at the long range;
+// false when it does not start with one.
+bool TypedNumber(HWND dialog, long* value) {
+  HWND edit = GetDlgItem(dialog, IDC_BRIGHTNESS_EDIT);
+  std::string text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+  GetWindowTextA(edit, &text[0], int(text.size()));
+  char* end = nullptr;
+  *value = std::strtol(text.c_str(), &end, 10);
+  return end != text.c_str();
+}
+
+void TakeBrightness(HWND dialog, Parameters* parameters, int value) {
+  SendMessageA(Trackbar(dialog), TBM_SETPOS, TRUE, value);
+  parameters->brightness = static_cast<int16>(value);
+}
+
 }  // namespace
 
 void SetBrightnessRange(HWND dialog) {
@@ -56,11 +73,30 @@ bool BrightnessEditChanged(HWND dialog, Parameters* parameters) {
   if (value < TrackbarMinimum(dialog) || value > TrackbarMaximum(dialog) ||
       value == parameters->brightness)
     return false;
-  const int taken = ClampToRange(dialog, static_cast<int>(value));
-  SendMessageA(Trackbar(dialog), TBM_SETPOS, TRUE, taken);
-  parameters->brightness = static_cast<int16>(taken);
+  TakeBrightness(dialog, parameters, ClampToRange(dialog, static_cast<int>(value)));
   RequestFullRender(dialog);
   return true;
+}
+
+bool CommitBrightnessEdit(HWND dialog, Parameters* parameters) {
+  long value = 0;
+  bool taken = false;
+  if (TypedNumber(dialog, &value)) {
+    const long low = TrackbarMinimum(dialog);
+    const long high = TrackbarMaximum(dialog);
+    const int clamped = static_cast<int>(value < low ? low : value > high ? high : value);
+    taken = clamped != parameters->brightness;
+    if (taken) {
+      TakeBrightness(dialog, parameters, clamped);
+      RequestFullRender(dialog);
+    }
+  }
+  // Setting the text notifies the dialog, which then finds the brightness
+  // it already holds.
+  char shown[BrightnessTextLength + 1] = {};
+  GetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, shown, sizeof shown);
+  if (std::to_string(parameters->brightness) != shown) WriteNumber(dialog, parameters->brightness);
+  return taken;
 }
 
 bool BrightnessTrackbarMoved(HWND dialog, HWND sender, Parameters* parameters) {

@@ -15,3 +15,10 @@ void ShowInitialBrightness(HWND dialog, Parameters* parameters);
 // Both report whether the change was taken (and a full render requested).
 bool BrightnessEditChanged(HWND dialog, Parameters* parameters);
 bool BrightnessTrackbarMoved(HWND dialog, HWND sender, Parameters* parameters);
+
+// When the edit box loses the focus and when the dialog is confirmed: a
+// number typed outside the trackbar's range is taken clamped into it (and a
+// full render requested), and the box then shows the brightness in force, so
+// that what the user sees is what is applied. Text that is no number gives
+// way to the brightness in force. Reports whether the brightness changed.
+bool CommitBrightnessEdit(HWND dialog, Parameters* parameters);

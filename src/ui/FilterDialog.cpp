@@ -75,6 +75,14 @@ void EndFilterDialog(HWND dialog, int16 result, bool restore, INT_PTR endValue) 
   EndDialog(dialog, endValue);
 }
 
+// What the edit box shows is what is applied, also when OK comes while the
+// box still has the focus.
+void Confirm(HWND dialog) {
+  Parameters* parameters = DialogParameters();
+  if (parameters != nullptr) CommitBrightnessEdit(dialog, parameters);
+  EndFilterDialog(dialog, 0, false, IDOK);
+}
+
 void ShowZoomLabel(HWND dialog) {
   const double percent = 100.0 / ZoomFactor(dialogInstance);
   char text[16];
@@ -104,13 +112,14 @@ BOOL Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
   const int code = HIWORD(wParam);
   if (id == IDC_BRIGHTNESS_EDIT) {
     Parameters* parameters = DialogParameters();
-    return parameters != nullptr && BrightnessEditChanged(dialog, parameters);
+    if (parameters == nullptr) return FALSE;
+    if (code == EN_KILLFOCUS) return CommitBrightnessEdit(dialog, parameters);
+    return BrightnessEditChanged(dialog, parameters);
   }
   if (code != 0) return FALSE;
   switch (id) {
     case IDOK:
-      if (!DeferWhileRendering(dialog, WM_COMMAND, wParam, lParam))
-        EndFilterDialog(dialog, 0, false, IDOK);
+      if (!DeferWhileRendering(dialog, WM_COMMAND, wParam, lParam)) Confirm(dialog);
       return TRUE;
     case IDCANCEL:
       if (!DeferWhileRendering(dialog, WM_COMMAND, wParam, lParam))

@@ -19,9 +19,13 @@ constexpr size_t Header = alignof(std::max_align_t) > sizeof(size_t) ? alignof(s
                                                                       : sizeof(size_t);
 }  // namespace
 
-void* EngineAllocate(uint64_t count, size_t elementSize) {
+bool AllocationFailsNow() {
   ++allocationsRequested;
-  if (allocationsRequested == failingAllocation) return nullptr;
+  return allocationsRequested == failingAllocation;
+}
+
+void* EngineAllocate(uint64_t count, size_t elementSize) {
+  if (AllocationFailsNow()) return nullptr;
   size_t bytes = 0;
   if (!EngineAllocationBytes(count, elementSize, &bytes) || bytes > SIZE_MAX - Header)
     return nullptr;

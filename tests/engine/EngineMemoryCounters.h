@@ -8,6 +8,9 @@
 // The allocation numbered failAt (1 = the next one) and only that one fails;
 // 0 turns the injection off. Counting restarts at each call.
 void FailEngineAllocation(int failAt);
+// Counts one allocation of any heap that a test build counts (the engine's,
+// the host layer's system blocks) and tells whether it is the one to fail.
+bool AllocationFailsNow();
 // Allocations asked for since the last FailEngineAllocation call.
 int EngineAllocationsRequested();
 // Blocks obtained and not yet freed, across the whole process.

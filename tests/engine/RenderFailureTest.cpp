@@ -57,6 +57,9 @@ TEST(RenderSpectrum, AStopAtAnyPollLeavesOutputUntouched) {
       EXPECT_EQ(host.status, RenderStopped) << s.width << "x" << s.height << " stop " << stop;
       EXPECT_EQ(host.abortCalls, stop) << "no poll after the stop";
       EXPECT_TRUE(host.out == before) << s.width << "x" << s.height << " stop " << stop;
+      // Only a render that ends reports all its planes done.
+      EXPECT_TRUE(host.progress.empty() || host.progress.back().first < s.planes)
+          << s.width << "x" << s.height << " stop " << stop;
       EXPECT_EQ(EngineBlocksLive(), 0);
     }
   }

@@ -67,7 +67,9 @@ TEST(RenderSpectrum, RgbTransformsThreePlanesAndPassesTransparencyThrough) {
   EXPECT_EQ(host.OutPlane(1), Peak(16, 10, 40));
   EXPECT_EQ(host.OutPlane(2), Peak(16, 10, 60));
   for (int k = 0; k < 16; ++k) EXPECT_EQ(host.Out(k / 4, k % 4, 3), 17 * k) << k;
-  const std::vector<std::pair<int, int>> progress = {{1, 4}, {2, 4}, {3, 4}};
+  // The plane that passes through is reported with the end of the render, so
+  // that a host's progress bar reaches its end.
+  const std::vector<std::pair<int, int>> progress = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(host.progress, progress);
 }
 
@@ -92,7 +94,7 @@ TEST(RenderSpectrum, GrayscaleWithAnExtraPlaneTransformsOnlyTheFirst) {
   host.Render();
   EXPECT_EQ(host.OutPlane(0), Peak(16, 10, 255));
   for (int k = 0; k < 16; ++k) EXPECT_EQ(host.Out(k / 4, k % 4, 1), 200 + k) << k;
-  const std::vector<std::pair<int, int>> progress = {{1, 2}};
+  const std::vector<std::pair<int, int>> progress = {{1, 2}, {2, 2}};
   EXPECT_EQ(host.progress, progress);
 }
 
@@ -137,8 +139,9 @@ TEST(RenderSpectrum, EveryPlaneOfAnUnlistedModeIsTransformed) {
   host.Render();
   for (int p = 0; p < 8; ++p) EXPECT_EQ(host.OutPlane(p), std::vector<int>({50, 50, 50, 250})) << p;
   EXPECT_EQ(host.OutPlane(8), Constant(4, 77));
-  EXPECT_EQ(host.progress.size(), 8u);
-  EXPECT_EQ(host.progress.back(), std::make_pair(8, 9));
+  EXPECT_EQ(host.progress.size(), 9u);
+  EXPECT_EQ(host.progress[7], std::make_pair(8, 9));
+  EXPECT_EQ(host.progress.back(), std::make_pair(9, 9));
 }
 
 // A scripted brightness can be anything in 16 bits. Below 1 every magnitude

@@ -106,6 +106,7 @@ FakeHandleSuite::~FakeHandleSuite() {
     std::free(*h);
     std::free(h);
   }
+  for (void* block : adopted) std::free(block);
   handles = nullptr;
 }
 
@@ -114,6 +115,14 @@ Handle FakeHandleSuite::Make(int32 size) {
   block->data = static_cast<char*>(std::calloc(1, size_t(std::max(size, 1))));
   block->size = size;
   live.insert(&block->data);
+  return &block->data;
+}
+
+Handle FakeHandleSuite::Adopt(char* data, int32 size) {
+  auto* block = static_cast<Block*>(std::calloc(1, sizeof(Block)));
+  block->data = data;
+  block->size = size;
+  adopted.push_back(block);
   return &block->data;
 }
 

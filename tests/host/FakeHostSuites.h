@@ -23,6 +23,10 @@ struct FakeHandleSuite {
   ~FakeHandleSuite();
   // A handle of the host's own shape: not global memory, no "OTOF".
   Handle Make(int32 size);
+  // A handle of that shape around memory the test keeps, which getSizeProc
+  // reports as `size` bytes; never freed by the suite.
+  Handle Adopt(char* data, int32 size);
+  std::vector<void*> adopted;
 };
 
 struct FakeScripting {

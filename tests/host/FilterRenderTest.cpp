@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ class RecordHost {
     record.inData = in.data();
     record.outData = out.data();
     record.inRowBytes = record.outRowBytes = rowBytes;
+    // Delivered as the plug-in asks: the whole 4 x 4 area, every plane.
+    record.inRect = record.outRect = record.maskRect = Rect{0, 0, 4, 4};
+    record.inHiPlane = record.outHiPlane = int16(planes - 1);
     record.parameters = &master;
     record.abortProc = &Abort;
     record.progressProc = &Progress;
@@ -70,7 +74,8 @@ TEST(FilterRender, RendersThroughTheHostsCallbacksAndParameterBlock) {
   RenderSpectrum(&host.instance);
   EXPECT_EQ(host.result, noErr);
   EXPECT_EQ(Centre(host), 20) << "samples of 1 at brightness 1";
-  const std::vector<std::pair<int, int>> progress = {{1, 4}, {2, 4}, {3, 4}};
+  // The transparency plane is done with the render's end.
+  const std::vector<std::pair<int, int>> progress = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
   EXPECT_EQ(host.progress, progress);
   EXPECT_EQ(host.abortCalls, 3 * 3) << "rows, columns and the plane itself";
   EXPECT_EQ(host.record.inColumnBytes, 4) << "missing column strides are filled in";
@@ -146,6 +151,95 @@ TEST(FilterRender, TheDialogsPollComesBeforeTheHostsAbort) {
             userCanceledErr);
   EXPECT_FALSE(quiet.stopped) << "the host's abort is not the dialog's";
   ReleaseRenderWorkspace(&workspace);
+}
+
+// A delivery the render cannot stay inside: each is refused before a byte of
+// either buffer is read or written. The buffers are exactly as large as
+// their strides say, so that the sanitizer sees any access past them.
+struct Delivery {
+  const char* name;
+  int16 mode, planes, width, height;
+  int32 inRowBytes, outRowBytes;  // 0: the row's size
+  void (*change)(FilterRecord&);  // what else the host got wrong, or null
+};
+
+void FewerInputPlanes(FilterRecord& r) { r.inHiPlane = int16(r.planes - 2); }
+void FewerOutputPlanes(FilterRecord& r) { r.outLoPlane = 1; }
+void WideColumns(FilterRecord& r) { r.inColumnBytes = 2 * r.planes; }
+void PlanarOutput(FilterRecord& r) { r.outColumnBytes = 1; }
+void ShorterInput(FilterRecord& r) { r.inRect.bottom = int16(r.inRect.bottom - 1); }
+void NarrowerOutput(FilterRecord& r) { r.outRect.right = int16(r.outRect.right - 1); }
+
+const Delivery refused[] = {
+    {"Gray16RowOfSixIn6Bytes", plugInModeGray16, 1, 6, 3, 6, 0, nullptr},
+    {"Gray8RowOf17In8OutputBytes", plugInModeGrayScale, 1, 17, 3, 0, 8, nullptr},
+    {"RgbaRowOneByteShort", plugInModeRGBColor, 4, 5, 4, 19, 0, nullptr},
+    {"NegativeShortStride", plugInModeRGB48, 3, 4, 3, 0, -23, nullptr},
+    {"FewerInputPlanesThanCounted", plugInModeRGBColor, 3, 4, 4, 0, 0, &FewerInputPlanes},
+    {"FewerOutputPlanesThanCounted", plugInModeGrayScale, 2, 4, 4, 0, 0, &FewerOutputPlanes},
+    {"ColumnsWiderThanPixels", plugInModeGrayScale, 2, 4, 4, 0, 0, &WideColumns},
+    {"PlanarOutput", plugInModeRGBColor, 3, 4, 4, 0, 0, &PlanarOutput},
+    {"AreaBelowTheInput", plugInModeGrayScale, 1, 4, 4, 0, 0, &ShorterInput},
+    {"AreaRightOfTheOutput", plugInModeGray16, 1, 4, 4, 0, 0, &NarrowerOutput},
+};
+
+class RefusedDelivery : public ::testing::TestWithParam<Delivery> {};
+
+TEST_P(RefusedDelivery, IsBadParametersWithNothingTouched) {
+  const Delivery& d = GetParam();
+  const int32 row = int32(d.width) * d.planes * BytesPerSample(d.mode);
+  const int32 inStride = d.inRowBytes != 0 ? d.inRowBytes : row;
+  const int32 outStride = d.outRowBytes != 0 ? d.outRowBytes : row;
+  std::vector<unsigned char> in(size_t(inStride < 0 ? -inStride : inStride) * d.height, 7);
+  std::vector<unsigned char> out(size_t(outStride < 0 ? -outStride : outStride) * d.height, 0xA5);
+  const std::vector<unsigned char> inBefore = in, outBefore = out;
+  FilterRecord record{};
+  record.imageMode = d.mode;
+  record.planes = d.planes;
+  // Bottom-up rows start at the last row of the block.
+  record.inData = in.data() + (inStride < 0 ? in.size() + inStride : 0);
+  record.outData = out.data() + (outStride < 0 ? out.size() + outStride : 0);
+  record.inRowBytes = inStride;
+  record.outRowBytes = outStride;
+  record.inRect = record.outRect = Rect{0, 0, d.height, d.width};
+  record.inHiPlane = record.outHiPlane = int16(d.planes - 1);
+  if (d.change != nullptr) d.change(record);
+  InstanceData instance{};
+  int16 result = 0;
+  instance.result = &result;
+  instance.filterRecord = &record;
+  instance.workRect = Rect{0, 0, d.height, d.width};
+  RenderSpectrum(&instance);
+  EXPECT_EQ(result, filterBadParameters);
+  EXPECT_EQ(in, inBefore);
+  EXPECT_EQ(out, outBefore);
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedDelivery, ::testing::ValuesIn(refused),
+                         [](const ::testing::TestParamInfo<Delivery>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Rows bottom up: inData and outData point at the top row of the area, and
+// the rows below lie at lower addresses.
+TEST(FilterRender, NegativeStridesRenderAsPositiveOnes) {
+  RecordHost top(3, plugInModeRGBColor), bottom(3, plugInModeRGBColor);
+  for (size_t at = 0; at < top.in.size(); ++at) top.in[at] = bottom.in[at] = uint8_t(at * 29 % 253);
+  RenderSpectrum(&top.instance);
+  ASSERT_EQ(top.result, noErr);
+  const int32 row = top.record.inRowBytes;
+  // The same rows stored the other way round.
+  for (int r = 0; r < 4; ++r)
+    std::memcpy(&bottom.in[size_t(3 - r) * row], &top.in[size_t(r) * row], size_t(row));
+  bottom.record.inData = &bottom.in[size_t(3) * row];
+  bottom.record.outData = &bottom.out[size_t(3) * row];
+  bottom.record.inRowBytes = bottom.record.outRowBytes = -row;
+  RenderSpectrum(&bottom.instance);
+  ASSERT_EQ(bottom.result, noErr);
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(0, std::memcmp(&bottom.out[size_t(3 - r) * row], &top.out[size_t(r) * row], size_t(row)))
+        << "row " << r;
 }
 
 TEST(DefaultColumnBytes, FillsOnlyMissingStrides) {

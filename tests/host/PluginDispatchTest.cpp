@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "FakeHostSuites.h"
 #include "MemoryExhaustion.h"
@@ -186,6 +188,81 @@ TEST_F(PluginDispatch, AConfirmedDialogRendersTheFilterRectWhereItLies) {
   EXPECT_EQ(work.right, 9);
   EXPECT_EQ(record.inRect.bottom, rows) << "the whole image stays requested";
   EXPECT_EQ(record.inRect.right, columns);
+}
+
+// The dialog leaves the whole image requested; a filter rectangle reaching
+// past it is rendered where it meets the image, inside the delivered buffers,
+// which lie against a no-access page after them and then before them.
+struct FilterBeyondImage {
+  const char* name;
+  Rect filterRect;
+  Rect inside;  // where it meets the 6 x 10 image
+};
+
+class DialogFilterRect : public PluginDispatch,
+                         public ::testing::WithParamInterface<std::tuple<FilterBeyondImage, GuardSide>> {};
+
+TEST_P(DialogFilterRect, RendersOnlyThePartInsideTheImage) {
+  const FilterBeyondImage& c = std::get<0>(GetParam());
+  guarded = true;
+  guardSide = std::get<1>(GetParam());
+  record.filterRect = c.filterRect;
+  Call(filterSelectorParameters);
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(dialogs.captions.size(), 1u);
+  const std::vector<uint8_t> delivered = inBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(RequestCleared());
+  EXPECT_TRUE(guardedIn->SlackIntact());
+  EXPECT_TRUE(guardedOut->SlackIntact());
+  const Rect& a = c.inside;
+  const int w = a.right - a.left, h = a.bottom - a.top;
+  std::vector<uint8_t> area;
+  for (int r = a.top; r < a.bottom; ++r)
+    for (int col = a.left; col < a.right; ++col) area.push_back(delivered[size_t(r) * columns + col]);
+  std::vector<uint8_t> expected = delivered;
+  const std::vector<uint8_t> spectrum = ReferenceSpectrum(area, w, h, 1, plugInModeGrayScale, 50);
+  for (int r = 0; r < h; ++r)
+    for (int col = 0; col < w; ++col)
+      expected[size_t(a.top + r) * columns + a.left + col] = spectrum[size_t(r) * w + col];
+  EXPECT_EQ(DeliveredOutput(), expected);
+}
+
+const FilterBeyondImage beyondImage[] = {
+    {"OneRowBelow", {0, 0, 7, 10}, {0, 0, 6, 10}},
+    {"OneColumnRight", {0, 0, 6, 11}, {0, 0, 6, 10}},
+    {"PastBothEnds", {4, 4, 20, 20}, {4, 4, 6, 10}},
+    {"OneRowAbove", {-1, 0, 6, 10}, {0, 0, 6, 10}},
+    {"BeforeTheLeftEdge", {2, -3, 5, 4}, {2, 0, 5, 4}},
+    {"Reversed", {5, 8, 1, 2}, {1, 2, 5, 8}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogFilterRect,
+    ::testing::Combine(::testing::ValuesIn(beyondImage),
+                       ::testing::Values(GuardSide::After, GuardSide::Before)),
+    [](const ::testing::TestParamInfo<std::tuple<FilterBeyondImage, GuardSide>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == GuardSide::After ? "GuardAfter" : "GuardBefore");
+    });
+
+TEST_F(PluginDispatch, AFilterRectOutsideTheImageRendersNothing) {
+  for (bool dialog : {false, true}) {
+    for (Rect outside : {Rect{6, 0, 9, 10}, Rect{0, -5, 6, 0}, Rect{20, 20, 32767, 32767}}) {
+      guarded = true;
+      record.filterRect = outside;
+      if (dialog) Call(filterSelectorParameters);
+      Call(filterSelectorStart);
+      ASSERT_EQ(result, 0);
+      const std::vector<uint8_t> before = DeliveredOutput();
+      Call(filterSelectorContinue);
+      EXPECT_EQ(result, 0) << dialog << " " << outside.top;
+      EXPECT_TRUE(RequestCleared());
+      EXPECT_EQ(DeliveredOutput(), before);
+    }
+  }
 }
 
 TEST_F(PluginDispatch, ACancelledDialogEndsTheStartWithUserCancelled) {

@@ -93,5 +93,18 @@ OSErr PluginHarness::Deliver() {
   record.inData = inBuffer.data();
   record.outData = outBuffer.data();
   record.inRowBytes = record.outRowBytes = width;
+  if (guarded) {
+    guardedIn = std::make_unique<GuardedBuffer>(inBuffer.size(), guardSide);
+    guardedOut = std::make_unique<GuardedBuffer>(outBuffer.size(), guardSide);
+    if (!inBuffer.empty()) std::memcpy(guardedIn->data(), inBuffer.data(), inBuffer.size());
+    if (!outBuffer.empty()) std::memcpy(guardedOut->data(), outBuffer.data(), outBuffer.size());
+    record.inData = guardedIn->data();
+    record.outData = guardedOut->data();
+  }
   return noErr;
+}
+
+std::vector<uint8_t> PluginHarness::DeliveredOutput() const {
+  if (!guarded || guardedOut == nullptr) return outBuffer;
+  return std::vector<uint8_t>(guardedOut->data(), guardedOut->data() + guardedOut->size());
 }

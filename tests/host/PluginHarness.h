@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DialogCatcher.h"
+#include "GuardedBuffer.h"
 #include "api/InstanceData.h"
 
 typedef void(PSAPI* PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
@@ -33,6 +35,11 @@ class PluginHarness : public testing::Test {
   std::vector<uint8_t> inBuffer, outBuffer;
   int advanceCalls = 0;
   OSErr advanceResult = noErr;
+  // Set: every delivery puts inData and outData against a no-access page on
+  // this side, so that a step outside them faults.
+  bool guarded = false;
+  GuardSide guardSide = GuardSide::After;
+  std::unique_ptr<GuardedBuffer> guardedIn, guardedOut;
   // Closes with OK every dialog, message box and about box the plug-in opens.
   DialogCatcher dialogs;
 
@@ -44,6 +51,8 @@ class PluginHarness : public testing::Test {
   bool RequestCleared() const;
   bool RequestIsFilterRect() const;
   const Parameters* Block() const { return ParametersOf(&record); }
+  // What the last delivery's output buffer holds now.
+  std::vector<uint8_t> DeliveredOutput() const;
 
  private:
   static OSErr PSAPI Advance();

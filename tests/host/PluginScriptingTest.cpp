@@ -1,8 +1,12 @@
 // The brightness played and recorded through the DLL's export.
 #include <windows.h>
 
+#include <string>
+
 #include "FakeHostSuites.h"
+#include "GuardedBuffer.h"
 #include "PluginHarness.h"
+#include "RenderReference.h"
 
 namespace {
 
@@ -123,3 +127,74 @@ TEST_F(PluginScripting, WithoutAHandleSuiteOnlyThePluginsOwnDescriptorsAreFreed)
   EXPECT_FALSE(GlobalBlockAlive(ownData)) << "freed before the new descriptor comes";
   EXPECT_EQ(script.record.descriptor, script.recorded);
 }
+
+namespace {
+
+// A host-held parameter handle that cannot hold the block: its one byte lies
+// just before a no-access page, or its master pointer is null (purged).
+struct UnusableBlock {
+  const char* name;
+  bool purged;
+  bool throughSuite;  // otherwise a global block, and no handle suite
+};
+
+class UnusableParameterBlock : public PluginScripting,
+                               public ::testing::WithParamInterface<UnusableBlock> {};
+
+TEST_P(UnusableParameterBlock, CountsAsNoneAndThePlayedBrightnessApplies) {
+  const UnusableBlock& c = GetParam();
+  GuardedBuffer oneByte(1, GuardSide::After);
+  ASSERT_TRUE(oneByte.valid());
+  oneByte.data()[0] = 0x3C;
+  char* globalByte = static_cast<char*>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE, 1)));
+  ASSERT_NE(globalByte, nullptr);
+  globalByte[0] = 0x3C;
+  char* master = c.purged ? nullptr : globalByte;
+  Handle hostHandle = &master;
+  if (c.throughSuite)
+    hostHandle = handles.Adopt(c.purged ? nullptr : reinterpret_cast<char*>(oneByte.data()), 1);
+  else
+    record.handleProcs = nullptr;
+  record.parameters = hostHandle;
+  script.played = {{amount, 75}};
+  Call(filterSelectorStart);
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(record.parameters, hostHandle) << "a new block in its place";
+  ASSERT_NE(Block(), nullptr);
+  EXPECT_EQ(Block()->brightness, 75);
+  EXPECT_EQ(oneByte.data()[0], 0x3C) << "the host's byte is neither read for nor overwritten";
+  EXPECT_EQ(globalByte[0], 0x3C);
+  const std::vector<uint8_t> delivered = inBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(outBuffer, ReferenceSpectrum(delivered, columns, rows, 1, plugInModeGrayScale, 75));
+  GlobalFree(GlobalHandle(globalByte));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableParameterBlock,
+    ::testing::Values(UnusableBlock{"OneByteOfTheSuite", false, true},
+                      UnusableBlock{"PurgedOfTheSuite", true, true},
+                      UnusableBlock{"OneGlobalByte", false, false},
+                      UnusableBlock{"PurgedGlobal", true, false}),
+    [](const ::testing::TestParamInfo<UnusableBlock>& info) {
+      return std::string(info.param.name);
+    });
+
+// Handed over between start and continue, a short block is not read: the
+// render runs without one, at the default brightness.
+TEST_F(PluginScripting, AShortBlockAtContinueIsNotRead) {
+  GuardedBuffer oneByte(1, GuardSide::After);
+  ASSERT_TRUE(oneByte.valid());
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  Handle hostHandle = handles.Adopt(reinterpret_cast<char*>(oneByte.data()), 1);
+  record.parameters = hostHandle;
+  const std::vector<uint8_t> delivered = inBuffer;
+  Call(filterSelectorContinue);
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(record.parameters, hostHandle);
+  EXPECT_EQ(outBuffer, ReferenceSpectrum(delivered, columns, rows, 1, plugInModeGrayScale, 50));
+}
+
+}  // namespace

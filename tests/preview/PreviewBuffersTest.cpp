@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "PreviewTestHost.h"
+#include "engine/EngineMemory.h"
 #include "preview/PreviewComposition.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(PreviewBuffers, SecondAllocationAndSecondFreeDoNothing) {
 TEST(PreviewBuffers, OnlyTheMissingBufferIsAllocated) {
   PreviewTestHost host;
   host.SetImage(4, 4, 1, plugInModeGrayScale);
-  unsigned char* mask = static_cast<unsigned char*>(std::malloc(100 * 100));
+  unsigned char* mask = static_cast<unsigned char*>(EngineAllocate(100 * 100, 1));
   host.instance.proxyMask = mask;
   ASSERT_EQ(AllocPreviewBuffers(&host.instance), noErr);
   EXPECT_EQ(host.instance.proxyMask, mask);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "PreviewTestHost.h"
+#include "engine/EngineMemory.h"
 #include "preview/PreviewComposition.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_P(MissingPreviewBufferTest, CompositionDoesNothingAndReportsMemFull) {
   host.in.Fill(100);
   ASSERT_EQ(host.Stage(), noErr);
   unsigned char** missing = BufferOf(&host.instance, c.buffer);
-  std::free(*missing);
+  EngineFree(*missing);
   *missing = nullptr;
   if (host.instance.proxyPixels) std::memset(host.instance.proxyPixels, 0x5A, 4 * 100 * 100);
   if (host.instance.proxyMask) std::memset(host.instance.proxyMask, 0x5A, 100 * 100);

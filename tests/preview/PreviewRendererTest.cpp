@@ -27,6 +27,8 @@ class PreviewRendering : public ::testing::Test {
     for (int r = 0; r < 60; ++r)
       for (int c = 0; c < 250; ++c) host.in.Set(r, c, 0, (r * 7 + c * 3) % 256);
     ASSERT_EQ(host.Stage(), noErr);
+    // The proxy buffers come from the same heap and stay for the dialog.
+    staged = EngineBlocksLive();
     host.SetView(3, 30, 125);
     host.renderer.poll = &DialogPoll;
     dialogPolls = 0;
@@ -34,8 +36,12 @@ class PreviewRendering : public ::testing::Test {
   }
   void TearDown() override {
     ReleasePreviewRenderer(&host.renderer);
-    EXPECT_EQ(EngineBlocksLive(), 0);
+    EXPECT_EQ(RenderBlocksLive(), 0);
   }
+
+  // The render's blocks alone.
+  int RenderBlocksLive() const { return EngineBlocksLive() - staged; }
+  int staged = 0;
 
   void Compose(int stopAtPoll) {
     dialogPolls = 0;
@@ -47,7 +53,7 @@ class PreviewRendering : public ::testing::Test {
 TEST_F(PreviewRendering, ADialogStopKeepsTheBuffersForTheNextRender) {
   Compose(0);
   ASSERT_EQ(host.resultWord, noErr);
-  EXPECT_EQ(EngineBlocksLive(), 0) << "a finished render keeps nothing";
+  EXPECT_EQ(RenderBlocksLive(), 0) << "a finished render keeps nothing";
   const std::vector<unsigned char> spectrum = host.out.bytes;
   ASSERT_GE(dialogPolls, 3);
 
@@ -55,11 +61,11 @@ TEST_F(PreviewRendering, ADialogStopKeepsTheBuffersForTheNextRender) {
     host.out.Fill(0);
     Compose(stop);
     EXPECT_EQ(host.resultWord, userCanceledErr) << stop;
-    EXPECT_GT(EngineBlocksLive(), 0) << stop;
+    EXPECT_GT(RenderBlocksLive(), 0) << stop;
     Compose(0);
     EXPECT_EQ(host.resultWord, noErr) << stop;
     EXPECT_EQ(host.out.bytes, spectrum) << stop;
-    EXPECT_EQ(EngineBlocksLive(), 0) << stop;
+    EXPECT_EQ(RenderBlocksLive(), 0) << stop;
   }
 }
 
@@ -67,15 +73,15 @@ TEST_F(PreviewRendering, TheHostsOwnAbortKeepsNothing) {
   host.abortAnswer = true;
   Compose(0);
   EXPECT_EQ(host.resultWord, userCanceledErr);
-  EXPECT_EQ(EngineBlocksLive(), 0);
+  EXPECT_EQ(RenderBlocksLive(), 0);
 }
 
 TEST_F(PreviewRendering, ReleasingTheRendererFreesWhatAStopKept) {
   Compose(2);
   ASSERT_EQ(host.resultWord, userCanceledErr);
-  ASSERT_GT(EngineBlocksLive(), 0);
+  ASSERT_GT(RenderBlocksLive(), 0);
   ReleasePreviewRenderer(&host.renderer);
-  EXPECT_EQ(EngineBlocksLive(), 0);
+  EXPECT_EQ(RenderBlocksLive(), 0);
 }
 
 }  // namespace

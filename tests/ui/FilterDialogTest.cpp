@@ -144,13 +144,14 @@ TEST_F(FilterDialogTest, HandsTheProxyToDisplayPixels) {
 struct Edit {
   const char* how;  // "type" or "paste"
   const char* text;
-  int brightness;
+  int brightness;  // while the box still has the text
   int renders;
+  int applied;     // once OK has taken the box's text, clamped to 1 .. 100
 };
 
 class BrightnessEdit : public FilterDialogTest, public ::testing::WithParamInterface<Edit> {};
 
-TEST_P(BrightnessEdit, TakesOnlyValuesInRangeThatDiffer) {
+TEST_P(BrightnessEdit, TakesOnlyValuesInRangeThatDifferAndOkAppliesWhatTheBoxShows) {
   const Edit edit = GetParam();
   size_t mark = 0;
   host.Run({[&](DialogHost& h) {
@@ -167,19 +168,65 @@ TEST_P(BrightnessEdit, TakesOnlyValuesInRangeThatDiffer) {
               h.Click(h.Control(IDOK));
             }});
   EXPECT_EQ(host.result, 0);
-  EXPECT_EQ(host.Brightness()->brightness, edit.brightness);
+  EXPECT_EQ(host.Brightness()->brightness, edit.applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrightnessEdit,
     ::testing::Values(
         // "1" and "12" are both taken; their two requests run as one render.
-        Edit{"type", "12", 12, 1}, Edit{"type", "abc", 50, 0}, Edit{"paste", "abc", 50, 0},
-        Edit{"paste", "150", 50, 0}, Edit{"paste", "0050", 50, 0}, Edit{"paste", "0", 50, 0},
-        Edit{"paste", "-7", 50, 0}, Edit{"paste", "100", 100, 1}, Edit{"paste", "1", 1, 1},
-        Edit{"paste", " +42", 42, 1}, Edit{"paste", "42abc", 42, 1},
-        // Only seven characters are read: these are 0 and 9999999.
-        Edit{"paste", "0000000042", 50, 0}, Edit{"paste", "99999999999999999999", 50, 0}));
+        Edit{"type", "12", 12, 1, 12}, Edit{"type", "abc", 50, 0, 50},
+        Edit{"paste", "abc", 50, 0, 50}, Edit{"paste", "150", 50, 0, 100},
+        Edit{"paste", "0050", 50, 0, 50}, Edit{"paste", "0", 50, 0, 1},
+        Edit{"paste", "-7", 50, 0, 1}, Edit{"paste", "100", 100, 1, 100},
+        Edit{"paste", "1", 1, 1, 1}, Edit{"paste", " +42", 42, 1, 42},
+        Edit{"paste", "42abc", 42, 1, 42},
+        // While typing only seven characters are read: these are 0 and
+        // 9999999. OK reads the whole box.
+        Edit{"paste", "0000000042", 50, 0, 42},
+        Edit{"paste", "99999999999999999999", 50, 0, 100}));
+
+// Leaving the edit box takes its text as OK does, and the box then shows the
+// brightness in force: what the user sees is what is applied.
+struct Commit {
+  const char* text;
+  const char* shown;
+  int brightness;
+  bool renders;  // the commit itself changes the brightness
+};
+
+class BrightnessCommit : public FilterDialogTest, public ::testing::WithParamInterface<Commit> {};
+
+TEST_P(BrightnessCommit, LeavingTheEditBoxShowsTheBrightnessInForce) {
+  const Commit commit = GetParam();
+  size_t mark = 0;
+  host.Run({[&](DialogHost& h) {
+              SetFocus(h.Control(IDC_BRIGHTNESS_EDIT));
+              h.Type(commit.text);
+            },
+            [&](DialogHost& h) {
+              ASSERT_EQ(GetFocus(), h.Control(IDC_BRIGHTNESS_EDIT));
+              EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), commit.text);
+              mark = h.events.size();
+              SetFocus(h.Control(IDC_ZOOM_IN));
+            },
+            [&](DialogHost& h) {
+              EXPECT_EQ(h.Text(IDC_BRIGHTNESS_EDIT), commit.shown);
+              EXPECT_EQ(h.Brightness()->brightness, commit.brightness);
+              EXPECT_EQ(TrackbarPosition(h), commit.brightness);
+              EXPECT_EQ(Trace(h, mark), commit.renders ? Words{"full done"} : Words{});
+              h.Click(h.Control(IDOK));
+            }});
+  EXPECT_EQ(host.result, 0);
+  EXPECT_EQ(host.Brightness()->brightness, commit.brightness);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrightnessCommit,
+                         ::testing::Values(Commit{"500", "100", 100, true},
+                                           Commit{"0", "1", 1, true},
+                                           Commit{"150", "100", 100, true},
+                                           Commit{"abc", "50", 50, false},
+                                           Commit{"77", "77", 77, false}));
 
 TEST_F(FilterDialogTest, TrackbarMovesUpdateTheEditBoxAndRender) {
   size_t mark = 0;
