@@ -80,8 +80,10 @@ void DoStart(InstanceData* instance) {
 // The work area is what the start asked for; the render refuses it when the
 // buffers the host delivered do not hold it (a continue without a start).
 void DoContinue(InstanceData* instance) {
-  RenderSpectrum(instance);
-  ClearRequest(instance->filterRecord);
+  FilterRecord* record = instance->filterRecord;
+  const Rect& area = record->filterRect;
+  if (area.top != area.bottom && area.left != area.right) RenderSpectrum(instance);
+  ClearRequest(record);
 }
 
 void DoFinish(InstanceData* instance) { WriteScriptParameters(instance); }
