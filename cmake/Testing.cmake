@@ -11,11 +11,17 @@ endif()
 include(GoogleTest)
 
 # A GoogleTest program. Natively every case is its own CTest test; under Wine
-# a process start is costly, so the whole program is one test.
+# a process start is costly, so the whole program is one test. A 64-bit
+# Windows program runs its tests above 4 GB (tests/support).
 function(spectravelle_add_gtest target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(main test_main_above_4gb)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} ${main} GTest::gmock)
   target_compile_options(${target} PRIVATE ${SPECTRAVELLE_WARNINGS})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})

@@ -8,9 +8,10 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev libfftw3-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libstb-dev zlib1g-dev libz-mingw-w64-dev
   clang-14 libclang-rt-14-dev
-  wine wine32:i386
+  wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
   python3-pil
 )

@@ -1,5 +1,6 @@
 #include "host/TwoLevelHandle.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "host/SystemBlocks.h"
@@ -8,11 +9,15 @@ namespace {
 
 const char signature[4] = {'O', 'T', 'O', 'F'};
 
+// Hosts keep the record in their own layout of it: the data address, the
+// signature right behind it, and the padding to the address's alignment.
 struct MasterRecord {
   char* data;
   char signature[4];
 };
-static_assert(sizeof(void*) != 4 || sizeof(MasterRecord) == 8, "the master record is 8 bytes");
+static_assert(offsetof(MasterRecord, signature) == sizeof(char*), "OTOF follows the address");
+static_assert(sizeof(MasterRecord) == (sizeof(char*) == 4 ? 8 : 16),
+              "the master record is 8 bytes on x86 and 16 on x64");
 
 }  // namespace
 

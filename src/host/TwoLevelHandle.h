@@ -1,6 +1,7 @@
-// The plug-in's own handle format: an 8-byte master record holding the data
-// address and the bytes "OTOF", both system blocks (locked global memory on
-// Windows) for the handle's whole life.
+// The plug-in's own handle format: a master record holding the data address
+// and then the bytes "OTOF" (8 bytes on x86; 16 on x64, "OTOF" at +8 and 4
+// bytes of padding), both system blocks (locked global memory on Windows)
+// for the handle's whole life.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 Handle NewTwoLevelHandle(int32 size);
 
 // True for a handle that NewTwoLevelHandle made: its master record is a
-// system block of at least 8 bytes carrying "OTOF".
+// system block of at least the record's size carrying "OTOF".
 bool IsTwoLevelHandle(Handle handle);
 
 // Frees a handle of this format; null and handles of any other shape (the

@@ -1,14 +1,37 @@
-# Runs the checksum program of the native build and the Windows one under the
-# emulator; every native configuration present must print the same lines.
-execute_process(COMMAND ${EMULATOR} ${WINDOWS_PROGRAM}
-                OUTPUT_VARIABLE windows RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${WINDOWS_PROGRAM} failed: ${status}")
+# Runs the checksum program of this Windows build (rendering through its
+# plug-in DLL too), the other Windows build's under the same emulator, and
+# every native configuration present: all must print the same lines.
+#   -DEMULATOR=... -DWINDOWS_PROGRAM=... -DPLUGIN=... -DNATIVE_BUILD=...
+#   -DOTHER_BUILD=... -DRELATIVE_DIR=...
+
+# Runs a checksum program; its output, carriage returns removed, in `out`.
+function(checksums out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed: ${status}")
+  endif()
+  string(REPLACE "\r" "" printed "${printed}")
+  if(printed STREQUAL "")
+    message(FATAL_ERROR "${ARGN} printed nothing")
+  endif()
+  set(${out} "${printed}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same name printed)
+  if(NOT printed STREQUAL windows)
+    message(FATAL_ERROR "${name} and this Windows build differ.\n${name}:\n${printed}\nthis build:\n${windows}")
+  endif()
+endfunction()
+
+checksums(windows ${EMULATOR} ${WINDOWS_PROGRAM} ${PLUGIN})
+
+set(other_program ${OTHER_BUILD}/${RELATIVE_DIR}/render_checksum.exe)
+set(other_plugin ${OTHER_BUILD}/src/host/Spectravelle.8bf)
+if(NOT EXISTS ${other_program} OR NOT EXISTS ${other_plugin})
+  message(FATAL_ERROR "no render_checksum.exe and Spectravelle.8bf under ${OTHER_BUILD}: build the other Windows preset first")
 endif()
-string(REPLACE "\r" "" windows "${windows}")
-if(windows STREQUAL "")
-  message(FATAL_ERROR "${WINDOWS_PROGRAM} printed nothing")
-endif()
+checksums(other ${EMULATOR} ${other_program} ${other_plugin})
+expect_same("the other Windows build (${OTHER_BUILD})" "${other}")
 
 set(compared 0)
 foreach(config Release Test)
@@ -16,16 +39,11 @@ foreach(config Release Test)
   if(NOT EXISTS ${native_program})
     continue()
   endif()
-  execute_process(COMMAND ${native_program} OUTPUT_VARIABLE native RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${native_program} failed: ${status}")
-  endif()
-  if(NOT native STREQUAL windows)
-    message(FATAL_ERROR "native ${config} and Windows builds differ.\nnative:\n${native}\nwindows:\n${windows}")
-  endif()
+  checksums(native ${native_program})
+  expect_same("native ${config}" "${native}")
   math(EXPR compared "${compared} + 1")
 endforeach()
 if(compared EQUAL 0)
   message(FATAL_ERROR "no native render_checksum under ${NATIVE_BUILD}/${RELATIVE_DIR}: build the native preset first")
 endif()
-message(STATUS "Windows matches ${compared} native configuration(s):\n${windows}")
+message(STATUS "this Windows build matches the other one and ${compared} native configuration(s):\n${windows}")

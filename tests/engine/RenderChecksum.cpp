@@ -1,11 +1,17 @@
 // Prints checksums of fixed transforms and renders, one line per case, so that
-// the native and the Windows builds can be compared bit for bit.
+// the native and the Windows builds can be compared bit for bit. On Windows,
+// given a plug-in DLL, the renders are also made through its PluginMain;
+// natively through the continue selector's render that the DLL runs.
+//
+//   render_checksum [PLUGIN.8bf]
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "FakeHost.h"
+#include "RecordChecksum.h"
+#include "api/InstanceData.h"
 #include "engine/ChirpPlan.h"
 #include "engine/reference/ScalarSteps.h"
 
@@ -92,15 +98,16 @@ void ChecksumFloatPlane(FakeHost& host, Fnv* fnv) {
   fnv->Add(re.data(), sizeof(float) * count);
 }
 
+const RenderCase renderCases[] = {
+    {61, 47, 1, plugInModeGrayScale, 50}, {33, 29, 4, plugInModeRGBColor, 7},
+    {40, 21, 3, plugInModeRGB48, 100},    {1, 17, 1, plugInModeGrayScale, 30},
+    {17, 1, 2, plugInModeGray16, 12},     {5, 4, 10, plugInModeGray16, 3},
+    {256, 300, 1, plugInModeGrayScale, 1}, {97, 89, 3, plugInModeRGBColor, -5},
+};
+
 void ChecksumRenders() {
-  static const RenderCase cases[] = {
-      {61, 47, 1, plugInModeGrayScale, 50}, {33, 29, 4, plugInModeRGBColor, 7},
-      {40, 21, 3, plugInModeRGB48, 100},    {1, 17, 1, plugInModeGrayScale, 30},
-      {17, 1, 2, plugInModeGray16, 12},     {5, 4, 10, plugInModeGray16, 3},
-      {256, 300, 1, plugInModeGrayScale, 1}, {97, 89, 3, plugInModeRGBColor, -5},
-  };
   uint32_t seed = 1;
-  for (const RenderCase& c : cases) {
+  for (const RenderCase& c : renderCases) {
     Fnv floats;
     {
       FakeHost host(c.width, c.height, c.planes, c.mode);
@@ -121,10 +128,62 @@ void ChecksumRenders() {
   }
 }
 
+// The host's record of the whole image of host, with the brightness in a
+// parameter block of the host's.
+struct WholeImageRecord {
+  FilterRecord record{};
+  Parameters block{};
+  char* master = reinterpret_cast<char*>(&block);
+
+  WholeImageRecord(FakeHost& host, const RenderCase& c) {
+    block.brightness = c.brightness;
+    record.parameters = &master;
+    record.imageSize = Point{int16(c.height), int16(c.width)};
+    record.planes = int16(c.planes);
+    record.imageMode = c.mode;
+    record.filterRect = Rect{0, 0, int16(c.height), int16(c.width)};
+    record.inRect = record.outRect = record.filterRect;
+    record.inHiPlane = record.outHiPlane = int16(c.planes - 1);
+    record.inData = host.in.data();
+    record.outData = host.out.data();
+    record.inRowBytes = int32(host.layout.inRowBytes);
+    record.outRowBytes = int32(host.layout.outRowBytes);
+  }
+};
+
+// The same images as ChecksumRenders, the same checksums expected.
+void ChecksumRecordRenders(RecordRenderer render) {
+  uint32_t seed = 1;
+  for (const RenderCase& c : renderCases) {
+    FakeHost host(c.width, c.height, c.planes, c.mode);
+    FillHost(host, seed++);
+    WholeImageRecord whole(host, c);
+    const OSErr result = render(&whole.record);
+    Fnv bytes;
+    bytes.Add(host.out.data(), host.out.size());
+    Print("plugin", c.width, c.height, bytes);
+    std::printf("result %d\n", int(result));
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  RecordRenderer render = &RenderRecordInProcess;
+#ifdef _WIN32
+  if (argc > 1) {
+    if (!LoadChecksumPlugin(argv[1])) {
+      std::fprintf(stderr, "render_checksum: cannot load the PluginMain of %s\n", argv[1]);
+      return 1;
+    }
+    render = &RenderRecordThroughPlugin;
+  }
+#else
+  (void)argc;
+  (void)argv;
+#endif
   ChecksumLines();
   ChecksumRenders();
+  ChecksumRecordRenders(render);
   return 0;
 }

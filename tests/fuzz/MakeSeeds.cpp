@@ -44,11 +44,12 @@ bool ImageSeeds(const std::string& folder) {
 }
 
 bool PropertySeeds(const std::string& folder) {
-  ByteString ours = ExpectedPropertyList();
+  ByteString ours32 = ExpectedPropertyList(kEntryKeyX86);
+  ByteString ours64 = ExpectedPropertyList(kEntryKeyX64);
   ByteString empty = Le16(1) + Le32(0) + Le32(0);
   ByteString kindOnly = Le16(1) + Le32(0) + Le32(1) + Text("MIB8") + Text("dnik") + Le32(0) + Le32(4) + Text("MFB8");
-  return Save(folder, "ours.pipl", AsBytes(ours)) && Save(folder, "empty.pipl", AsBytes(empty)) &&
-         Save(folder, "kind-only.pipl", AsBytes(kindOnly));
+  return Save(folder, "ours-x86.pipl", AsBytes(ours32)) && Save(folder, "ours-x64.pipl", AsBytes(ours64)) &&
+         Save(folder, "empty.pipl", AsBytes(empty)) && Save(folder, "kind-only.pipl", AsBytes(kindOnly));
 }
 
 bool ExpressionSeeds(const std::string& folder) {

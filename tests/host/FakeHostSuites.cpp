@@ -147,10 +147,15 @@ FakeScripting::FakeScripting() : recorded(&recordedMaster), previous(scripting) 
 
 FakeScripting::~FakeScripting() { scripting = previous; }
 
+bool HasOtofSignature(Handle handle) {
+  return handle != nullptr && std::memcmp(reinterpret_cast<char*>(handle) + OtofOffset, "OTOF", 4) == 0;
+}
+
 Handle MakeTwoLevelHandleByHand(int32 size) {
-  auto* master = static_cast<char**>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8)));
+  auto* master =
+      static_cast<char**>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, MasterRecordSize)));
   *master = static_cast<char*>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size_t(size))));
-  std::memcpy(reinterpret_cast<char*>(master) + 4, "OTOF", 4);
+  std::memcpy(reinterpret_cast<char*>(master) + OtofOffset, "OTOF", 4);
   return master;
 }
 

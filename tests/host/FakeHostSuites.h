@@ -2,6 +2,7 @@
 // record what the plug-in does with them and can be told to fail.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <utility>
 #include <vector>
@@ -51,8 +52,15 @@ struct FakeScripting {
   ~FakeScripting();
 };
 
-// An 8-byte master record in global memory with "OTOF", as the plug-in makes
-// its own handles; data holds size zero bytes.
+// The master record of a two-level handle as hosts lay it out: the data
+// address, then "OTOF", padded to the address's alignment.
+constexpr size_t OtofOffset = sizeof(char*);
+constexpr size_t MasterRecordSize = sizeof(char*) == 4 ? 8 : 16;
+// True when the master record carries "OTOF" behind the data address.
+bool HasOtofSignature(Handle handle);
+
+// A master record in global memory with "OTOF", as the plug-in makes its own
+// handles; data holds size zero bytes.
 Handle MakeTwoLevelHandleByHand(int32 size);
 // True while the global block behind address is allocated.
 bool GlobalBlockAlive(const void* address);

@@ -104,7 +104,8 @@ TEST_F(FilterHostBadInput, BadOptionsAreNamedWithTheUsage) {
 // 16000 x 16000 gray samples: the host can hold them, the plug-in's float
 // planes cannot fit in a 32-bit process. A run-length TGA of one value
 // holds them in 4 MB, which is written and decoded far faster than a PNG.
-TEST_F(FilterHostBadInput, AnImageTooLargeForTheProcessGivesOutOfMemory) {
+TEST_F(FilterHostBadInput, AnImageTooLargeForA32BitProcessGivesOutOfMemory) {
+  if (sizeof(void*) > 4) GTEST_SKIP() << "a 64-bit process can hold every image a host can pass";
   const uint32_t side = 16000;
   Bytes tga = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(side), uint8_t(side >> 8), uint8_t(side),
                uint8_t(side >> 8), 8, 0};
@@ -116,6 +117,22 @@ TEST_F(FilterHostBadInput, AnImageTooLargeForTheProcessGivesOutOfMemory) {
   tga = {};
   ProcessOutcome run = Run(plugin, large, folder + "out.png");
   ExpectMessage(run, exitPluginFailed, "reported -108");
+  EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
+  EXPECT_FALSE(FileExists(folder + "out.png"));
+}
+
+// The render finds no memory left, as for an image too large for its
+// process, in both builds: its continue selector runs in a process whose
+// memory is taken (OutOfMemory.8bf).
+TEST_F(FilterHostBadInput, ARenderWithoutMemoryGivesOutOfMemory) {
+  Image image;
+  image.width = image.height = 1024;
+  image.colourPlanes = 1;
+  image.samples.assign(size_t(1024) * 1024, 7);
+  std::string error, picture = folder + "1024.png";
+  ASSERT_TRUE(WritePng(picture, image, error)) << error;
+  ProcessOutcome run = Run(TestProgramFolder() + "OutOfMemory.8bf", picture, folder + "out.png");
+  ExpectMessage(run, exitPluginFailed, "reported -108 at the continue selector");
   EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
   EXPECT_FALSE(FileExists(folder + "out.png"));
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AddressSpace.h"
+
 RunningProcess StartProcess(const std::string& program, const std::string& args) {
   RunningProcess running;
   char tempFolder[MAX_PATH];
@@ -22,8 +24,7 @@ RunningProcess StartProcess(const std::string& program, const std::string& args)
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   std::string commandLine = "\"" + program + "\" " + args;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (StartProcessAboveFourGigabytes(commandLine, startup, process)) {
     CloseHandle(process.hThread);
     running.process = process.hProcess;
     running.id = process.dwProcessId;

@@ -9,7 +9,7 @@ struct ProcessOutcome {
 };
 
 // Runs program (a path) with the command-line text args and waits for it,
-// at most three minutes.
+// at most three minutes. A 64-bit program runs above 4 GB (AddressSpace.h).
 ProcessOutcome RunProcess(const std::string& program, const std::string& args);
 
 // The same in two steps, for a test that acts while the program runs.

@@ -1,7 +1,6 @@
 // PluginMain through the DLL's export, on a host of no special kind.
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -23,10 +22,6 @@ class PluginDispatch : public PluginHarness {
     ASSERT_NE(ExecutableName(), "premiere.exe");
   }
 };
-
-bool HasOtofSignature(Handle handle) {
-  return handle != nullptr && std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4) == 0;
-}
 
 }  // namespace
 
@@ -89,6 +84,33 @@ TEST_F(PluginDispatch, ParametersMakeAnOtofBlockAndArmTheDialog) {
   EXPECT_TRUE(HasOtofSignature(record.parameters));
   EXPECT_EQ(Instance()->showDialog, 1);
   EXPECT_EQ(Instance()->hasTransparency, 0);
+}
+
+// A 64-bit test program runs above 4 GB (tests/support): whatever either
+// side holds has an address that a cut to 32 bits would break.
+TEST_F(PluginDispatch, InA64BitHostEverythingEitherSideHoldsLiesAboveFourGigabytes) {
+  if (sizeof(void*) == 4) GTEST_SKIP() << "a 32-bit process has nothing above 4 GB";
+  Call(filterSelectorParameters);
+  Call(filterSelectorStart);
+  ASSERT_EQ(result, 0);
+  ASSERT_NE(record.parameters, nullptr);
+  const int onTheStack = 0;
+  const struct {
+    const char* what;
+    const void* address;
+  } held[] = {
+      {"the record", &record},
+      {"the data slot", &data},
+      {"the result word", &result},
+      {"a local of the test", &onTheStack},
+      {"the delivered input", record.inData},
+      {"the output buffer", record.outData},
+      {"the plug-in's code", reinterpret_cast<const void*>(LoadedPluginMain())},
+      {"the plug-in's instance data", Instance()},
+      {"the plug-in's parameter handle", record.parameters},
+      {"the plug-in's parameter block", *record.parameters},
+  };
+  for (const auto& h : held) EXPECT_GE(uint64_t(uintptr_t(h.address)), uint64_t(1) << 32) << h.what;
 }
 
 TEST_F(PluginDispatch, PrepareAsksForNoBufferMemory) {

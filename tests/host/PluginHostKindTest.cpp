@@ -98,7 +98,7 @@ TEST_F(FireworksHost, WithoutAUsableSuiteTheInstanceLivesInAnOtofHandle) {
   EXPECT_EQ(result, 0);
   Handle handle = SlotHandle();
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4), 0);
+  EXPECT_TRUE(HasOtofSignature(handle));
   EXPECT_TRUE(GlobalBlockAlive(handle));
   auto* instance = reinterpret_cast<InstanceData*>(*handle);
   EXPECT_EQ(instance->filterRecord, &record);

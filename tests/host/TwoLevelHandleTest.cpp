@@ -12,7 +12,8 @@
 TEST(TwoLevelHandle, IsAZeroFilledBlockBehindAnOtofMasterRecord) {
   Handle handle = NewTwoLevelHandle(100);
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(handle) + 4, "OTOF", 4), 0);
+  EXPECT_TRUE(HasOtofSignature(handle));
+  EXPECT_GE(GlobalSize(GlobalHandle(handle)), MasterRecordSize);
   ASSERT_NE(*handle, nullptr);
   for (int i = 0; i < 100; ++i) ASSERT_EQ((*handle)[i], 0);
   EXPECT_GE(GlobalSize(GlobalHandle(*handle)), 100u);
@@ -38,10 +39,11 @@ TEST(TwoLevelHandle, ANullHandleIsToleratedEverywhere) {
 
 TEST(TwoLevelHandle, HandlesOfAnyOtherShapeAreNeverFreed) {
   // A global block that looks like a master record but lacks the signature.
-  auto* lookalike = static_cast<char**>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8)));
+  auto* lookalike =
+      static_cast<char**>(GlobalLock(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, MasterRecordSize)));
   char payload[4] = {1, 2, 3, 4};
   *lookalike = payload;
-  std::memcpy(reinterpret_cast<char*>(lookalike) + 4, "HOST", 4);
+  std::memcpy(reinterpret_cast<char*>(lookalike) + OtofOffset, "HOST", 4);
   DisposeTwoLevelHandle(lookalike);
   EXPECT_TRUE(GlobalBlockAlive(lookalike));
   EXPECT_EQ(*lookalike, payload);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "AboveFourGigabytes.h"
 #include "DialogCatcher.h"
 #include "HostileHost.h"
 #include "HostileReference.h"
@@ -108,9 +109,7 @@ void RunCase(HostileHost& host, const HostileCase& c, Figures* figures) {
   running = nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Campaign(int argc, char** argv) {
   int cases = 300;
   int only = -1;
   uint32_t seed = 20261222;
@@ -145,3 +144,8 @@ int main(int argc, char** argv) {
   std::printf("%d passed, %d failed\n", figures.cases - figures.failures, figures.failures);
   return figures.failures == 0 ? 0 : 1;
 }
+
+}  // namespace
+
+// A 64-bit host hands over addresses that do not fit 32 bits.
+int main(int argc, char** argv) { return RunAboveFourGigabytes(Campaign, argc, argv); }

@@ -9,14 +9,14 @@ ByteString Property(const char (&reversedKey)[5], std::uint32_t length) {
 
 }  // namespace
 
-ByteString ExpectedPropertyList() {
+ByteString ExpectedPropertyList(const char (&reversedEntryKey)[5]) {
   const ByteString filterCase = Text("\1\1\1\0");
   return Le16(1) + Le32(0) + Le32(12) +
          Property("dnik", 4) + Text("MFB8") +
          Property("eman", 20) + Text("\x0f" "Spectravelle...") + Zeros(4) +
          Property("gtac", 12) + Text("\x0a" "TavrokPlug") + Zeros(1) +
          Property("srev", 4) + Le32(0x00040000) +
-         Property("68xw", 12) + Text("PluginMain\0") + Zeros(1) +
+         Property(reversedEntryKey, 12) + Text("PluginMain\0") + Zeros(1) +
          Property("mtsh", 40) + Le32(0) + Text("25qv") + Text("25qv") + Le16(16000) +
              Padded("tavrok Spectravelle", 20) + Zeros(6) +
          Property("edom", 4) + Text("\x50\0\0\0") +

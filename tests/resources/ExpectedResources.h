@@ -4,4 +4,11 @@
 
 #include "ByteString.h"
 
-ByteString ExpectedPropertyList();
+// The key of the entry point as the list holds it, its characters reversed:
+// 'wx86' in the 32-bit DLL, '8664' in the 64-bit one.
+inline constexpr char kEntryKeyX86[] = "68xw";
+inline constexpr char kEntryKeyX64[] = "4668";
+inline constexpr const char (&kEntryKeyOfThisBuild)[5] = sizeof(void*) == 8 ? kEntryKeyX64 : kEntryKeyX86;
+
+// The list of the DLL whose entry point has that key; nothing else differs.
+ByteString ExpectedPropertyList(const char (&reversedEntryKey)[5]);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "AddressSpace.h"
 #include "Image.h"
 
 namespace {
@@ -28,8 +29,7 @@ ProgramRun RunFilterhost(const std::string& arguments) {
   startup.hStdOutput = startup.hStdError = writeEnd;
   PROCESS_INFORMATION process = {};
   std::string command = std::string("\"") + FILTERHOST_PATH + "\" --quiet --no-window " + arguments;
-  BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &process);
+  bool started = StartProcessAboveFourGigabytes(command, startup, process);
   CloseHandle(writeEnd);
   char buffer[4096];
   DWORD got = 0;
@@ -98,10 +98,33 @@ TEST(FilterhostPropertiesTest, CallsTheEntryPointThatThePropertyListNames) {
   std::string input = WriteRgbImage("filterhost_entry_in.png", 16);
   std::string output = "filterhost_entry_out.png";
   DeleteFileA(output.c_str());
-  // The probe exports only ProbeMain, as its 'wx86' says.
+  // The probe exports only ProbeMain, as its entry point's property says.
   ProgramRun run = RunFilterhost(std::string("\"") + PROBE_RGB48_ONLY + "\" " + input + " " + output);
   EXPECT_EQ(run.exitCode, 0u) << run.output;
   EXPECT_TRUE(Exists(output));
+}
+
+// The other Windows build's plug-in, whose list names an entry point only for
+// the other architecture: refused before it is loaded, with both named.
+TEST(FilterhostPropertiesTest, RefusesThePluginOfTheOtherArchitectureByName) {
+  ASSERT_TRUE(Exists(OTHER_ARCHITECTURE_PLUGIN)) << OTHER_ARCHITECTURE_PLUGIN
+                                                 << ": build the other Windows preset first";
+  const bool x64 = sizeof(void*) == 8;
+  const std::string message =
+      x64 ? "names no entry point for 64-bit Windows ('8664') in its property list, only one for 32-bit "
+            "Windows ('wx86'): it is a plug-in for 32-bit Windows, which this 64-bit Windows host cannot load"
+          : "names no entry point for 32-bit Windows ('wx86') in its property list, only one for 64-bit "
+            "Windows ('8664'): it is a plug-in for 64-bit Windows, which this 32-bit Windows host cannot load";
+  const std::string plugin = std::string("\"") + OTHER_ARCHITECTURE_PLUGIN + "\"";
+  const std::string output = "filterhost_other_out.png";
+  const std::string files = plugin + " " + WriteRgbImage("filterhost_other_in.png", 8) + " " + output;
+  DeleteFileA(output.c_str());
+  for (const std::string& arguments : {files, "--dialog " + files, "--about " + plugin, "--info " + plugin}) {
+    ProgramRun run = RunFilterhost(arguments);
+    EXPECT_EQ(run.exitCode, 2u) << arguments << ": " << run.output;
+    EXPECT_NE(run.output.find(message), std::string::npos) << arguments << ": " << run.output;
+  }
+  EXPECT_FALSE(Exists(output));
 }
 
 TEST(FilterhostPropertiesTest, InfoDescribesOurPlugin) {
@@ -111,8 +134,11 @@ TEST(FilterhostPropertiesTest, InfoDescribesOurPlugin) {
             "menu name: Spectravelle...\n"
             "category: TavrokPlug\n"
             "version: 1.0.6.0\n"
-            "interface version: 4.0\n"
-            "entry point: PluginMain\n"
+            "interface version: 4.0\n" +
+                std::string(sizeof(void*) == 8 ? "entry point for 32-bit Windows ('wx86'): none\n"
+                                                 "entry point for 64-bit Windows ('8664'): PluginMain\n"
+                                               : "entry point for 32-bit Windows ('wx86'): PluginMain\n"
+                                                 "entry point for 64-bit Windows ('8664'): none\n") +
             "enabled modes: GrayScaleMode, RGBMode, Gray16Mode, RGB48Mode\n"
             "scripting key: 'vq52' (class 'vq52', terminology 16000, scope \"tavrok Spectravelle\")\n");
 }

@@ -25,16 +25,12 @@ ByteString Property(const char (&reversedKey)[5], const ByteString& data) {
   return Property("MIB8", reversedKey, data, std::uint32_t(data.size()));
 }
 
-TEST(PluginPropertiesTest, ReadsEveryPropertyOfOurList) {
-  PluginProperties p;
-  std::string message;
-  ASSERT_EQ(Read(ExpectedPropertyList(), p, message), PropertyListStatus::Ok) << message;
+void ExpectOurProperties(const PluginProperties& p) {
   EXPECT_TRUE(p.hasKind);
   EXPECT_EQ(OsTypeText(p.kind), "8BFM");
   EXPECT_EQ(p.name, "Spectravelle...");
   EXPECT_EQ(p.category, "TavrokPlug");
   EXPECT_EQ(p.version, 0x00040000u);
-  EXPECT_EQ(p.entryPoint, "PluginMain");
   EXPECT_TRUE(p.hasModes);
   EXPECT_EQ(p.modeBits, 0x5000u);
   EXPECT_EQ(p.enableExpression, "in (PSHOP_ImageMode,GrayScaleMode,RGBMode,Gray16Mode,RGB48Mode)");
@@ -51,16 +47,44 @@ TEST(PluginPropertiesTest, ReadsEveryPropertyOfOurList) {
   EXPECT_EQ(p.terminologyScope, "tavrok Spectravelle");
 }
 
+struct OurList {
+  const char (&reversedEntryKey)[5];
+  Architecture named, notNamed;
+};
+
+TEST(PluginPropertiesTest, ReadsEveryPropertyOfBothOurLists) {
+  const OurList lists[] = {{kEntryKeyX86, Architecture::X86, Architecture::X64},
+                           {kEntryKeyX64, Architecture::X64, Architecture::X86}};
+  for (const OurList& list : lists) {
+    PluginProperties p;
+    std::string message;
+    ASSERT_EQ(Read(ExpectedPropertyList(list.reversedEntryKey), p, message), PropertyListStatus::Ok) << message;
+    ExpectOurProperties(p);
+    EXPECT_EQ(p.EntryPoint(list.named), "PluginMain") << ArchitectureName(list.named);
+    EXPECT_EQ(p.EntryPoint(list.notNamed), "") << ArchitectureName(list.notNamed);
+  }
+}
+
+TEST(PluginPropertiesTest, NamesTheArchitecturesAndTheirKeys) {
+  EXPECT_STREQ(ArchitectureName(Architecture::X86), "32-bit Windows");
+  EXPECT_STREQ(ArchitectureName(Architecture::X64), "64-bit Windows");
+  EXPECT_EQ(OsTypeText(EntryPointKey(Architecture::X86)), "wx86");
+  EXPECT_EQ(OsTypeText(EntryPointKey(Architecture::X64)), "8664");
+}
+
 TEST(PluginPropertiesTest, SkipsOtherVendorsAndUnknownKeysAndHonoursPadding) {
   // 'wx86' with its true length 11 and one byte of padding, as many lists
-  // are written; a foreign vendor's 'name'; an unknown key.
-  ByteString list = Header(4) + Property("MIB8", "68xw", Text("PluginMain\0") + Zeros(1), 11) +
-                    Property("XXXX", "eman", Text("\x03" "Bad"), 4) + Property("zzzz", Zeros(8)) +
-                    Property("eman", Text("\x02" "Ok") + Zeros(1));
+  // are written; a foreign vendor's 'name' and '8664'; an unknown key; a
+  // '8664' of length 10 with two bytes of padding.
+  ByteString list = Header(6) + Property("MIB8", "68xw", Text("PluginMain\0") + Zeros(1), 11) +
+                    Property("XXXX", "eman", Text("\x03" "Bad"), 4) + Property("XXXX", "4668", Text("Bad\0"), 4) +
+                    Property("zzzz", Zeros(8)) + Property("eman", Text("\x02" "Ok") + Zeros(1)) +
+                    Property("MIB8", "4668", Text("Main64\0\0\0\0\0\0"), 10);
   PluginProperties p;
   std::string message;
   ASSERT_EQ(Read(list, p, message), PropertyListStatus::Ok) << message;
-  EXPECT_EQ(p.entryPoint, "PluginMain");
+  EXPECT_EQ(p.EntryPoint(Architecture::X86), "PluginMain");
+  EXPECT_EQ(p.EntryPoint(Architecture::X64), "Main64");
   EXPECT_EQ(p.name, "Ok");
   EXPECT_FALSE(p.hasKind);
   EXPECT_FALSE(p.hasEnableExpression);
@@ -84,6 +108,7 @@ TEST(PluginPropertiesTest, RefusesBrokenListsWithoutReadingPastThem) {
       {"huge length", Header(1) + Property("MIB8", "dnik", Text("MFB8"), 0xFFFFFFF0u), PropertyListStatus::Truncated},
       {"counted string too long", Header(1) + Property("eman", Text("\x09" "abc")), PropertyListStatus::BadProperty},
       {"entry point without zero", Header(1) + Property("68xw", Text("Plug")), PropertyListStatus::BadProperty},
+      {"x64 entry point without zero", Header(1) + Property("4668", Text("Plug")), PropertyListStatus::BadProperty},
       {"enable expression without zero", Header(1) + Property("lbne", Text("true")), PropertyListStatus::BadProperty},
       {"kind too short", Header(1) + Property("dnik", Zeros(0)), PropertyListStatus::BadProperty},
       {"mode too short", Header(1) + Property("MIB8", "edom", Text("\x50") + Zeros(3), 1),

@@ -20,7 +20,7 @@ class PropertyListTest : public ::testing::Test {
 };
 
 TEST_F(PropertyListTest, BytesAreExactlyTheTwelveProperties) {
-  ByteString expected = ExpectedPropertyList();
+  ByteString expected = ExpectedPropertyList(kEntryKeyOfThisBuild);
   ASSERT_EQ(expected.size(), 566u);
   ASSERT_EQ(bytes_.size(), 566u);
   ByteString actual = AsString(bytes_);
@@ -29,8 +29,10 @@ TEST_F(PropertyListTest, BytesAreExactlyTheTwelveProperties) {
 }
 
 TEST_F(PropertyListTest, WalkFromOffsetTenEndsExactlyAtTheEnd) {
+  // The entry point's key is the one of this DLL's architecture.
+  const std::uint32_t entryKey = sizeof(void*) == 8 ? FourCharCode("8664") : FourCharCode("wx86");
   const std::uint32_t keys[] = {FourCharCode("kind"), FourCharCode("name"), FourCharCode("catg"), FourCharCode("vers"),
-                                FourCharCode("wx86"), FourCharCode("hstm"), FourCharCode("mode"), FourCharCode("enbl"),
+                                entryKey,             FourCharCode("hstm"), FourCharCode("mode"), FourCharCode("enbl"),
                                 FourCharCode("fici"), FourCharCode("aFLT"), FourCharCode("aPAR"), FourCharCode("eGLO")};
   ASSERT_GE(bytes_.size(), 10u);
   ASSERT_EQ(ReadLe32(bytes_, 6), 12u);

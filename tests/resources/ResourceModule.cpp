@@ -21,3 +21,5 @@ std::vector<std::uint8_t> ResourceModule::Bytes(const wchar_t* type, WORD id) co
 }
 
 const char* ModuleUnderTest() { return SPECTRAVELLE_MODULE_PATH; }
+
+const char* OtherArchitectureModule() { return OTHER_ARCHITECTURE_MODULE_PATH; }

@@ -29,3 +29,6 @@ class ResourceModule {
 
 // The built plug-in, Spectravelle.8bf.
 const char* ModuleUnderTest();
+// The plug-in of the other Windows build: the 64-bit one for the 32-bit
+// build's tests, the 32-bit one for the 64-bit build's.
+const char* OtherArchitectureModule();

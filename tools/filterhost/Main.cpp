@@ -12,6 +12,7 @@
 #include "HostHandleSuite.h"
 #include "HostWindow.h"
 #include "ImageJob.h"
+#include "LowAddressSpace.h"
 #include "Options.h"
 #include "ParameterHandle.h"
 #include "PluginLoader.h"
@@ -23,7 +24,7 @@ namespace {
 int ShowAbout(const Options& options, const PluginProperties& properties) {
   LoadedPlugin plugin;
   std::string error;
-  if (!LoadPlugin(options.plugin, properties.entryPoint, plugin, error))
+  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), plugin, error))
     return Fail(error, exitPluginFailed);
   RegisterCommonControls();
   PlatformData platform{options.window ? CreateOwnerWindow() : 0};
@@ -61,7 +62,8 @@ int RunSession(const Options& options, const PluginProperties& properties) {
   if (options.window) session.host.settings.window = CreateOwnerWindow();
   std::string error;
   int code = exitPluginFailed;
-  if (!LoadPlugin(options.plugin, properties.entryPoint, session.plugin, error)) Fail(error, exitPluginFailed);
+  if (!LoadPlugin(options.plugin, properties.EntryPoint(kOwnArchitecture), session.plugin, error))
+    Fail(error, exitPluginFailed);
   else code = options.Batch() ? RunBatch(session, options, properties) : RunSingle(session, options, properties);
   if (StrayDisposals() > 0)
     std::fprintf(stderr, "filterhost: warning: the plug-in disposed of %d handles that this host did not hold\n",
@@ -77,6 +79,8 @@ int RunSession(const Options& options, const PluginProperties& properties) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is allocated that the plug-in may see.
+  ReserveLowFourGigabytes();
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {

@@ -1,12 +1,14 @@
 #include "PluginLoader.h"
 
+#include "PluginProperties.h"
+
 bool LoadPlugin(const std::string& path, const std::string& entryPoint, LoadedPlugin& plugin,
                 std::string& error) {
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   plugin.module = LoadLibraryA(path.c_str());
   SetErrorMode(oldMode);
   if (plugin.module == nullptr) {
-    error = path + " is not a 32-bit Windows DLL that can be loaded (error " +
+    error = path + " is not a " + ArchitectureName(kOwnArchitecture) + " DLL that can be loaded (error " +
             std::to_string(GetLastError()) + ")";
     return false;
   }

@@ -69,7 +69,8 @@ bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
     case FourCharCode("name"): return ReadCounted(d, out.name);
     case FourCharCode("catg"): return ReadCounted(d, out.category);
     case FourCharCode("vers"): return ReadInt32(d, out.version, out.hasVersion);
-    case FourCharCode("wx86"): return ReadCString(d, out.entryPoint);
+    case FourCharCode("wx86"): return ReadCString(d, out.entryPoints[int(Architecture::X86)]);
+    case FourCharCode("8664"): return ReadCString(d, out.entryPoints[int(Architecture::X64)]);
     case FourCharCode("mode"): return ReadModes(d, out);
     case FourCharCode("enbl"):
       out.hasEnableExpression = ReadCString(d, out.enableExpression);
@@ -81,6 +82,14 @@ bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
 }
 
 }  // namespace
+
+const char* ArchitectureName(Architecture architecture) {
+  return architecture == Architecture::X64 ? "64-bit Windows" : "32-bit Windows";
+}
+
+std::uint32_t EntryPointKey(Architecture architecture) {
+  return architecture == Architecture::X64 ? FourCharCode("8664") : FourCharCode("wx86");
+}
 
 std::string OsTypeText(std::uint32_t code) {
   std::string text;

@@ -13,6 +13,17 @@
 // The four characters of a code, '?' for any that is not printable.
 std::string OsTypeText(std::uint32_t code);
 
+// The architectures a property list names entry points for; a host calls
+// only the one of its own.
+enum class Architecture { X86, X64 };
+constexpr Architecture kOwnArchitecture = sizeof(void*) == 8 ? Architecture::X64 : Architecture::X86;
+constexpr int kArchitectureCount = 2;
+
+// "32-bit Windows" or "64-bit Windows".
+const char* ArchitectureName(Architecture architecture);
+// The property key of the architecture's entry point: 'wx86' or '8664'.
+std::uint32_t EntryPointKey(Architecture architecture);
+
 constexpr int kFilterCaseCount = 7;
 
 // One 'fici' entry: how the host presents the image in that filter case.
@@ -29,7 +40,7 @@ struct PluginProperties {
   std::string category;                  // 'catg'
   bool hasVersion = false;
   std::uint32_t version = 0;             // 'vers': major in the high 16 bits
-  std::string entryPoint;                // 'wx86'
+  std::string entryPoints[kArchitectureCount];  // 'wx86', '8664'; empty when not named
   bool hasModes = false;
   std::uint16_t modeBits = 0;            // 'mode': bit 15 is image mode 0
   bool hasEnableExpression = false;
@@ -40,6 +51,8 @@ struct PluginProperties {
   std::uint32_t scriptingClass = 0, scriptingEvent = 0;
   std::uint16_t terminologyId = 0;
   std::string terminologyScope;
+
+  const std::string& EntryPoint(Architecture architecture) const { return entryPoints[int(architecture)]; }
 };
 
 enum class PropertyListStatus { Ok, Truncated, UnknownFormat, BadProperty };

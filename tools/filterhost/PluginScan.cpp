@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "PluginEnabling.h"
@@ -43,6 +44,22 @@ std::string FileVersion(const std::string& path) {
          "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
 }
 
+std::string EntryPointName(Architecture architecture) {
+  return std::string(ArchitectureName(architecture)) + " ('" + OsTypeText(EntryPointKey(architecture)) + "')";
+}
+
+// A host lists only plug-ins with an entry point for its own architecture; a
+// plug-in built for the other one is named as such.
+bool CheckEntryPoint(const std::string& path, const PluginProperties& properties, std::string& error) {
+  if (!properties.EntryPoint(kOwnArchitecture).empty()) return true;
+  const Architecture other = kOwnArchitecture == Architecture::X64 ? Architecture::X86 : Architecture::X64;
+  error = path + " names no entry point for " + EntryPointName(kOwnArchitecture) + " in its property list";
+  if (!properties.EntryPoint(other).empty())
+    error += ", only one for " + EntryPointName(other) + ": it is a plug-in for " + ArchitectureName(other) +
+             ", which this " + ArchitectureName(kOwnArchitecture) + " host cannot load";
+  return false;
+}
+
 }  // namespace
 
 bool ScanPlugin(const std::string& path, PluginProperties& properties, std::string& error) {
@@ -72,11 +89,7 @@ bool ScanPlugin(const std::string& path, PluginProperties& properties, std::stri
             (properties.hasKind ? "'" + OsTypeText(properties.kind) + "'" : "nowhere") + ", not '8BFM'";
     return false;
   }
-  if (properties.entryPoint.empty()) {
-    error = path + " names no entry point for 32-bit Windows ('wx86') in its property list";
-    return false;
-  }
-  return true;
+  return CheckEntryPoint(path, properties, error);
 }
 
 bool CheckImageEnabled(const PluginProperties& properties, const HostSettings& settings, const Image& image,
@@ -93,7 +106,11 @@ void PrintPluginInfo(const std::string& path, const PluginProperties& p, std::FI
   std::fprintf(out, "category: %s\n", p.category.c_str());
   std::fprintf(out, "version: %s\n", FileVersion(path).c_str());
   std::fprintf(out, "interface version: %s\n", p.hasVersion ? VersionText(p.version).c_str() : "none");
-  std::fprintf(out, "entry point: %s\n", p.entryPoint.c_str());
+  for (Architecture architecture : {Architecture::X86, Architecture::X64}) {
+    const std::string& entry = p.EntryPoint(architecture);
+    std::fprintf(out, "entry point for %s: %s\n", EntryPointName(architecture).c_str(),
+                 entry.empty() ? "none" : entry.c_str());
+  }
   std::fprintf(out, "enabled modes: %s\n", EnabledModesText(p).c_str());
   if (p.hasTerminology)
     std::fprintf(out, "scripting key: '%s' (class '%s', terminology %u, scope \"%s\")\n",

@@ -1,0 +1,88 @@
+# Installs the plug-in component of each build into DIST, as
+# scripts/package.sh does, checks what lies there, and filters the sample
+# image with the plug-in in OWN_FOLDER, as it ships.
+#   -DBUILDS=build|other-build -DDIST=... -DVERSION=... -DEMULATOR=...
+#   -DFILTERHOST=... -DSAMPLEIMAGE=... -DOWN_FOLDER=win32|x64
+string(REPLACE "|" ";" builds "${BUILDS}")
+file(REMOVE_RECURSE ${DIST})
+set(readmes "")
+foreach(build ${builds})
+  if(NOT EXISTS ${build}/cmake_install.cmake)
+    message(FATAL_ERROR "${build} is not configured: build both Windows presets first")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${DIST} --component plugin --strip
+                  RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "installing ${build} failed: ${status}")
+  endif()
+  # Each build writes the same README.
+  file(READ ${DIST}/README.txt readme HEX)
+  list(APPEND readmes ${readme})
+endforeach()
+list(REMOVE_DUPLICATES readmes)
+list(LENGTH readmes kinds)
+if(NOT kinds EQUAL 1)
+  message(FATAL_ERROR "the builds install different READMEs")
+endif()
+
+file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
+list(SORT files)
+set(expected "README.txt;win32/Spectravelle.8bf;x64/Spectravelle.8bf")
+if(NOT files STREQUAL expected)
+  message(FATAL_ERROR "the release holds\n  ${files}\ninstead of\n  ${expected}")
+endif()
+
+# A little-endian number of `bytes` bytes at `offset` of a file.
+function(read_le path offset bytes out)
+  file(READ ${path} hex OFFSET ${offset} LIMIT ${bytes} HEX)
+  set(value "")
+  foreach(i RANGE 0 ${bytes})
+    if(i LESS bytes)
+      math(EXPR at "2 * ${i}")
+      string(SUBSTRING ${hex} ${at} 2 byte)
+      set(value "${byte}${value}")
+    endif()
+  endforeach()
+  math(EXPR value "0x${value}")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+# The PE header's machine: 0x14C for x86, 0x8664 for x64.
+foreach(entry "win32|332" "x64|34404")
+  string(REPLACE "|" ";" entry ${entry})
+  list(GET entry 0 folder)
+  list(GET entry 1 machine)
+  set(dll ${DIST}/${folder}/Spectravelle.8bf)
+  read_le(${dll} 60 4 header)
+  math(EXPR at "${header} + 4")
+  read_le(${dll} ${at} 2 found)
+  if(NOT found EQUAL machine)
+    message(FATAL_ERROR "${dll} is built for machine ${found}, not ${machine}")
+  endif()
+endforeach()
+
+file(READ ${DIST}/README.txt readme)
+foreach(words "Spectravelle ${VERSION} " "x64\\Spectravelle.8bf     for 64-bit hosts"
+              "win32\\Spectravelle.8bf   for 32-bit hosts" "Where hosts look for plug-ins")
+  string(FIND "${readme}" "${words}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "README.txt does not say \"${words}\":\n${readme}")
+  endif()
+endforeach()
+# Windows line ends, for the editors of the people who read it.
+file(READ ${DIST}/README.txt hex HEX)
+string(REPLACE "0d0a" "" bare "${hex}")
+string(FIND "${bare}" "0a" lineFeed)
+if(NOT lineFeed EQUAL -1)
+  message(FATAL_ERROR "README.txt has a line end without a carriage return")
+endif()
+set(sample ${DIST}/../sample.png)
+set(spectrum ${DIST}/../spectrum.png)
+file(REMOVE ${spectrum})
+execute_process(COMMAND ${EMULATOR} ${SAMPLEIMAGE} ${sample} RESULT_VARIABLE status OUTPUT_QUIET)
+execute_process(COMMAND ${EMULATOR} ${FILTERHOST} --quiet ${DIST}/${OWN_FOLDER}/Spectravelle.8bf ${sample} ${spectrum}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT EXISTS ${spectrum})
+  message(FATAL_ERROR "the shipped ${OWN_FOLDER} plug-in did not filter the sample (${status}):\n${output}")
+endif()
+message(STATUS "the release layout: ${files}; the ${OWN_FOLDER} plug-in filters the sample")
