@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The render of each build against FFTW in one session: FFTW and the native
-# build natively (render_vs_threaded_fftw), the 32-bit DLL's code under Wine
-# (render_timing --scaling), taking turns twice; each figure is the fastest
-# of its runs, each ratio a render's time over FFTW's with one thread and
-# with the same threads. After the native-release and win32 builds.
+# build natively (render_vs_threaded_fftw), the 32-bit and (when built) the
+# 64-bit DLL's code under Wine (render_timing --scaling), taking turns
+# twice; each figure is the fastest of its runs, each ratio a render's time
+# over FFTW's with one thread and with the same threads. After the
+# native-release and win32 (and win64) builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=build/native/bench/perf/Release
@@ -14,9 +15,13 @@ for turn in 1 2; do
   "$native/render_vs_threaded_fftw" >"$run"
   grep -v '^RESULT' "$run"
   grep '^RESULT' "$run" >>"$results"
-  scripts/with-wine cmake/wine-run build/win32/bench/perf/render_timing.exe --scaling >"$run"
-  grep -v '^RESULT' "$run"
-  grep '^RESULT' "$run" >>"$results"
+  for build in win32 win64; do
+    timing=build/$build/bench/perf/render_timing.exe
+    [ -f "$timing" ] || continue
+    scripts/with-wine cmake/wine-run "$timing" --scaling >"$run"
+    grep -v '^RESULT' "$run"
+    grep '^RESULT' "$run" >>"$results"
+  done
 done
 echo
 echo "Fastest of each, ratio to FFTW with 1 thread and with the same threads ($(nproc) cores):"

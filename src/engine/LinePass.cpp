@@ -3,6 +3,7 @@
 #include <xmmintrin.h>
 
 #include <atomic>
+#include <thread>
 
 #include "engine/WorkerPool.h"
 
@@ -63,16 +64,64 @@ struct Pass {
   const StripSink* sink;
 };
 
-// The lines between two polls, in units that the threads take in turn: a
-// group of lanes of a pass over rows, a strip of a pass over columns.
-struct Block {
-  Pass* pass;
-  int32_t first, end;
+// The units of a pass that the threads take in turn: a group of lanes of a
+// pass over rows, a strip of a pass over columns. Each block of lines from
+// one poll to the next begins a unit, so that a unit lies in one block.
+struct Units {
+  int32_t span;      // lines of a block
   int32_t unitLines;
-  std::atomic<int32_t> next;
+  int32_t perBlock;  // units of a whole block
+  int32_t blocks;
+  int32_t count;     // all units of the pass
 };
 
 int32_t UnitLines(const Pass& pass) { return pass.columns ? StripColumns : pass.lanes; }
+
+// Lines from one poll to the next; without polls, the whole pass at once.
+int32_t BlockLines(const Pass& pass) {
+  return pass.hooks != nullptr || pass.lines < 1 ? StopPollInterval : pass.lines;
+}
+
+Units UnitsOf(const Pass& pass) {
+  Units u{};
+  u.span = BlockLines(pass);
+  u.unitLines = UnitLines(pass);
+  u.perBlock = (u.span + u.unitLines - 1) / u.unitLines;
+  u.blocks = (pass.lines + u.span - 1) / u.span;
+  const int32_t last = pass.lines - (u.blocks - 1) * u.span;
+  u.count = u.blocks > 0 ? (u.blocks - 1) * u.perBlock + (last + u.unitLines - 1) / u.unitLines : 0;
+  return u;
+}
+
+int32_t BlockOf(const Units& u, int32_t unit) { return unit / u.perBlock; }
+
+int32_t UnitsInBlock(const Units& u, const Pass& pass, int32_t block) {
+  const int32_t first = block * u.span;
+  const int32_t lines = pass.lines - first < u.span ? pass.lines - first : u.span;
+  return (lines + u.unitLines - 1) / u.unitLines;
+}
+
+// The threads run a pass as one stream of units, not block by block: the
+// calling thread polls for line 200 k once block k - 1 is done, and
+// meanwhile the others go on into block k, but never beyond it, so that a
+// stop or a long poll (the dialog handling a message) leaves at most one
+// block's work undone or done in vain. A strip of a block begun before its
+// poll takes the brightness of the poll before; when that poll changed the
+// brightness, the strips are mixed, and the column pass runs again with
+// the final one (StripSink), as when a brightness changes between strips.
+struct Stream {
+  Pass* pass;
+  Units units;
+  std::atomic<int32_t> next{0};
+  // The last block whose poll has been made: units of blocks up to the one
+  // after it may be taken.
+  std::atomic<int32_t> polled{0};
+  std::atomic<bool> stopped{false};
+  // Units finished, per block in flight: blocks polled and polled + 1.
+  static constexpr int Slots = 4;
+  std::atomic<int32_t> finished[Slots];
+  RenderStatus status = RenderDone;
+};
 
 void RunRowGroup(const Pass& pass, LaneScratch* scratch, int32_t i, int32_t n) {
   if (pass.source != nullptr) pass.source->read(pass.source->context, i, n);
@@ -101,51 +150,109 @@ void RunStrip(const Pass& pass, LaneScratch* scratch, int32_t s, int32_t columns
   CopyStrip(stripIm, StripColumns, pass.im + s, rowStride, pass.length, columns);
 }
 
+void RunUnit(const Pass& pass, const Units& u, LaneScratch* scratch, int32_t unit) {
+  const int32_t block = BlockOf(u, unit);
+  const int32_t blockEnd = (block + 1) * u.span < pass.lines ? (block + 1) * u.span : pass.lines;
+  const int32_t first = block * u.span + (unit % u.perBlock) * u.unitLines;
+  const int32_t n = blockEnd - first < u.unitLines ? blockEnd - first : u.unitLines;
+  if (pass.columns && pass.planned) {
+    RunStrip(pass, scratch, first, n);
+  } else {
+    RunRowGroup(pass, scratch, first, n);
+  }
+}
+
+// Waits until the unit's block may be begun; false once the pass stopped.
+bool MayBegin(Stream* stream, int32_t block) {
+  for (int spin = 0; stream->polled.load(std::memory_order_acquire) + 1 < block; ++spin) {
+    if (stream->stopped.load(std::memory_order_acquire)) return false;
+    if (spin > 64) std::this_thread::yield();
+  }
+  return !stream->stopped.load(std::memory_order_acquire);
+}
+
+bool BlockDone(Stream* stream, int32_t block) {
+  return stream->finished[block % Stream::Slots].load(std::memory_order_acquire) ==
+         UnitsInBlock(stream->units, *stream->pass, block);
+}
+
+// The polls that are due: for each block whose predecessor is done. False
+// when one asked for a stop.
+bool PollWhatIsDue(Stream* stream) {
+  Pass& pass = *stream->pass;
+  const bool strips = pass.columns && pass.planned && pass.sink != nullptr;
+  for (int32_t k = stream->polled.load(std::memory_order_relaxed) + 1;
+       k < stream->units.blocks && BlockDone(stream, k - 1); ++k) {
+    if (StopRequested(pass.hooks)) {
+      stream->stopped.store(true, std::memory_order_release);
+      stream->status = RenderStopped;
+      return false;
+    }
+    if (strips && pass.sink->beginBlock != nullptr) pass.sink->beginBlock(pass.sink->context);
+    // Block k + 1 becomes takeable: its slot last counted block k - 3.
+    stream->finished[(k + 1) % Stream::Slots].store(0, std::memory_order_relaxed);
+    stream->polled.store(k, std::memory_order_release);
+  }
+  return true;
+}
+
 void TakeUnits(void* context, int thread) {
-  Block* block = static_cast<Block*>(context);
-  Pass& pass = *block->pass;
+  Stream* stream = static_cast<Stream*>(context);
+  Pass& pass = *stream->pass;
+  const Units& u = stream->units;
   // Scratch t belongs to thread t alone.
   LaneScratch* scratch = thread < pass.scratchCount ? &pass.scratch[thread] : nullptr;
+  const bool polls = thread == 0;
   if (pass.planned && scratch == nullptr) return;
   for (;;) {
-    const int32_t u = block->next.fetch_add(1, std::memory_order_relaxed);
-    const int32_t first = block->first + u * block->unitLines;
-    if (first >= block->end) return;
-    const int32_t n = block->end - first < block->unitLines ? block->end - first : block->unitLines;
-    if (pass.columns && pass.planned) {
-      RunStrip(pass, scratch, first, n);
-    } else {
-      RunRowGroup(pass, scratch, first, n);
+    if (stream->stopped.load(std::memory_order_acquire)) return;
+    if (polls && !PollWhatIsDue(stream)) return;
+    const int32_t unit = stream->next.fetch_add(1, std::memory_order_relaxed);
+    if (unit >= u.count) break;
+    const int32_t block = BlockOf(u, unit);
+    // The calling thread makes the polls its own unit waits for.
+    if (polls) {
+      while (stream->polled.load(std::memory_order_relaxed) + 1 < block) {
+        if (!PollWhatIsDue(stream)) return;
+        std::this_thread::yield();
+      }
+    } else if (!MayBegin(stream, block)) {
+      return;
     }
+    RunUnit(pass, u, scratch, unit);
+    stream->finished[block % Stream::Slots].fetch_add(1, std::memory_order_acq_rel);
+  }
+  // Every unit is taken: the calling thread still makes the polls of the
+  // blocks that are left, each once the block before it is done.
+  while (polls && stream->polled.load(std::memory_order_relaxed) + 1 < u.blocks) {
+    if (!PollWhatIsDue(stream)) return;
+    std::this_thread::yield();
   }
 }
 
-void RunBlock(Pass* pass, int32_t first, int32_t count) {
-  // Lines of one element have no transform: a pass over them only reads
-  // its rows, if anything, besides its polls.
-  if (!pass->planned && pass->source == nullptr) return;
-  Block block{pass, first, first + count, UnitLines(*pass), {0}};
-  if (pass->pool == nullptr || pass->scratchCount < 2 || count <= block.unitLines) {
-    TakeUnits(&block, 0);
-    return;
-  }
-  pass->pool->Run(&TakeUnits, &block);
-}
-
-// Lines from one poll to the next; without polls, the whole pass at once.
-int32_t BlockLines(const Pass& pass) {
-  return pass.hooks != nullptr || pass.lines < 1 ? StopPollInterval : pass.lines;
-}
-
-RenderStatus RunBlocks(Pass* pass) {
-  const int32_t span = BlockLines(*pass);
+RenderStatus RunStream(Pass* pass) {
+  Stream stream;
+  stream.pass = pass;
+  stream.units = UnitsOf(*pass);
+  for (std::atomic<int32_t>& slot : stream.finished) slot.store(0, std::memory_order_relaxed);
+  if (stream.units.blocks == 0) return RenderDone;
+  // The first poll comes before any line of the pass.
+  if (StopRequested(pass->hooks)) return RenderStopped;
   const bool strips = pass->columns && pass->planned && pass->sink != nullptr;
-  for (int32_t first = 0; first < pass->lines; first += span) {
-    if (StopRequested(pass->hooks)) return RenderStopped;
-    if (strips && pass->sink->beginBlock != nullptr) pass->sink->beginBlock(pass->sink->context);
-    RunBlock(pass, first, pass->lines - first < span ? pass->lines - first : span);
+  if (strips && pass->sink->beginBlock != nullptr) pass->sink->beginBlock(pass->sink->context);
+  // Lines of one element have no transform: a pass over them only reads its
+  // rows, if anything, besides its polls.
+  if (!pass->planned && pass->source == nullptr) {
+    for (int32_t k = 1; k < stream.units.blocks; ++k)
+      if (StopRequested(pass->hooks)) return RenderStopped;
+    return RenderDone;
   }
-  return RenderDone;
+  if (pass->pool == nullptr || pass->scratchCount < 2) {
+    TakeUnits(&stream, 0);
+  } else {
+    pass->pool->Run(&TakeUnits, &stream);
+  }
+  return stream.status;
 }
 
 void ReleasePass(Pass* pass) {
@@ -155,12 +262,11 @@ void ReleasePass(Pass* pass) {
   ReleaseChirpPlan(&pass->plan);
 }
 
-// The threads that can have a unit of a block at once: no more scratch is
-// worth allocating.
+// The threads that can have a unit at once: no more scratch is worth
+// allocating.
 int ScratchWanted(const Pass& pass) {
   const int threads = pass.pool != nullptr ? pass.pool->Threads() : 1;
-  const int32_t span = BlockLines(pass) < pass.lines ? BlockLines(pass) : pass.lines;
-  const int32_t units = (span + UnitLines(pass) - 1) / UnitLines(pass);
+  const int32_t units = UnitsOf(pass).count;
   return units < threads ? int(units < 1 ? 1 : units) : threads;
 }
 
@@ -185,22 +291,7 @@ bool PlanPass(Pass* pass) {
   return true;
 }
 
-// Of `threads`, those that finish `units` units in as few rounds.
-int ThreadsForUnits(int32_t units, int threads) {
-  const int32_t rounds = (units + threads - 1) / threads;
-  return int((units + rounds - 1) / rounds);
-}
-
 }  // namespace
-
-int ThreadsForBlocks(const LineKernel& kernel, int threads) {
-  if (threads <= 1 || kernel.lanes < 1) return threads < 1 ? 1 : threads;
-  const int32_t groups = (StopPollInterval + kernel.lanes - 1) / kernel.lanes;
-  const int32_t strips = (StopPollInterval + StripColumns - 1) / StripColumns;
-  const int rows = ThreadsForUnits(groups, threads);
-  const int columns = ThreadsForUnits(strips, threads);
-  return rows > columns ? rows : columns;
-}
 
 RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
                                const RenderHooks* hooks, int centre, int inverse, int32_t length,
@@ -226,7 +317,7 @@ RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
   pass.source = source;
   pass.sink = sink;
   if (pass.planned && !PlanPass(&pass)) return RenderNoMemory;
-  const RenderStatus status = RunBlocks(&pass);
+  const RenderStatus status = RunStream(&pass);
   if (pass.planned) ReleasePass(&pass);
   return status;
 }

@@ -25,9 +25,11 @@ struct LineSource {
 // and im[r x stride + c]. Not called for lines of one element, which have
 // no transform and no strip. `take` runs on any thread of the pool, several
 // at once, each for strips of its own; `beginBlock`, when set, on the
-// calling thread after each poll of such a pass, before the strips of the
-// lines up to the next poll: what a poll may change (the brightness) is read
-// there and handed to the strips.
+// calling thread after each poll of such a pass: what a poll may change (the
+// brightness) is read there and handed to the strips that begin after it.
+// Strips of the lines after a poll may have begun before it, with what the
+// poll before handed them: a sink must see that what it hands changed and
+// make those strips again (VectorColourPlane.cpp does).
 struct StripSink {
   void (*beginBlock)(void* context);
   void (*take)(const void* context, int32_t first, int32_t count, const float* re,
@@ -35,17 +37,12 @@ struct StripSink {
   void* context;
 };
 
-// The fewest threads that finish the lines between two polls as soon as
-// `threads` would: a block has a whole number of lane groups (or strips) for
-// its threads to share, and threads beyond those that the last round needs
-// only wait. At most `threads`.
-int ThreadsForBlocks(const LineKernel& kernel, int threads);
-
 // `lines` lines of `length` samples: line i starts at i x lineStride, its
 // element j lies j x elementStride further. Polls the hooks' stop at lines
-// 0, 200, 400, ... (null hooks: never) on the calling thread; the lines
-// from one poll to the next are shared among the pool's threads (null: the
-// calling thread alone), and all of them are done before the next poll.
+// 0, 200, 400, ... (null hooks: never) on the calling thread, the poll for
+// line 200 k once lines up to 200 k are done; the lines are shared among the
+// pool's threads (null: the calling thread alone), which meanwhile go on
+// with the lines up to the poll after it, never further.
 // With imaginaryZero, the lines' imaginary parts are taken as zero, not
 // read. A source, for a pass over rows, fills each group of lines just
 // before its transform; a sink, for a pass over columns, takes each strip.

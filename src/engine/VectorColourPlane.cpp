@@ -1,5 +1,7 @@
 #include "engine/VectorColourPlane.h"
 
+#include <atomic>
+
 #include "engine/VectorSampleSteps.h"
 
 RenderStatus VectorSpectrum(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
@@ -44,18 +46,19 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
 }
 
 // A plane's samples, made from each strip of its column pass with the
-// brightness that held at the poll before it. A poll may change the
+// brightness that held at the poll before it began. A poll may change the
 // brightness, and the plane's samples must all have the one that holds when
 // its column pass ends. The brightness is read on the calling thread after
 // each poll (the hooks are the caller's), and the strips of any thread take
-// it from here. With `fixed`, every strip takes `brightness`.
+// it from here; a strip may begin while a poll runs. With `fixed`, every
+// strip takes `brightness`.
 struct StripSamples {
   const LineKernel* kernel;
   WorkerPool* pool;
   const RenderHooks* hooks;
   const SampleLayout* layout;
   unsigned char* samples;
-  int brightness;
+  std::atomic<int> brightness;
   bool fixed;
   bool taken;
   bool mixed;
@@ -63,9 +66,12 @@ struct StripSamples {
 
 void BeginStrips(void* context) {
   StripSamples* strips = static_cast<StripSamples*>(context);
-  const int brightness = strips->fixed ? strips->brightness : BrightnessNow(*strips->hooks);
-  if (strips->taken && brightness != strips->brightness) strips->mixed = true;
-  strips->brightness = brightness;
+  const int before = strips->brightness.load(std::memory_order_relaxed);
+  const int brightness = strips->fixed ? before : BrightnessNow(*strips->hooks);
+  // Strips were made before with another brightness: those of earlier
+  // blocks, and perhaps already some of the block after this poll.
+  if (strips->taken && brightness != before) strips->mixed = true;
+  strips->brightness.store(brightness, std::memory_order_relaxed);
   strips->taken = true;
 }
 
@@ -74,7 +80,8 @@ void TakeStrip(const void* context, int32_t first, int32_t count, const float* r
   const StripSamples* strips = static_cast<const StripSamples*>(context);
   const SampleLayout& layout = *strips->layout;
   const int bytes = layout.bytesPerSample;
-  StoreStripSamplesSse2(re, im, stride, layout.height, count, strips->brightness, bytes,
+  StoreStripSamplesSse2(re, im, stride, layout.height, count,
+                        strips->brightness.load(std::memory_order_relaxed), bytes,
                         strips->samples + ptrdiff_t(first) * bytes,
                         ptrdiff_t(layout.width) * bytes);
 }
@@ -87,7 +94,7 @@ void TakeStrip(const void* context, int32_t first, int32_t count, const float* r
 // polls stay where they were), every strip with the final brightness.
 RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float* imaginary,
                                 int brightness) {
-  if (strips.taken && !strips.mixed && strips.brightness == brightness) return RenderDone;
+  if (strips.taken && !strips.mixed && strips.brightness.load() == brightness) return RenderDone;
   const SampleLayout& layout = *strips.layout;
   const int32_t w = layout.width;
   const int32_t h = layout.height;

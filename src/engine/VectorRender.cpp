@@ -55,7 +55,7 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   if (!FitRenderWorkspace(workspace, colour > 0 ? 1 : 0, pixels, colour * layout.bytesPerSample))
     return RenderNoMemory;
   WorkerPool* pool = nullptr;
-  const int used = colour > 0 ? ThreadsForBlocks(kernel, threads) : 1;
+  const int used = colour > 0 ? threads : 1;
   if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
   for (int p = 0; p < colour; ++p) {
     RenderStatus status = TransformColourPlaneToSamples(kernel, pool, layout, hooks, p,

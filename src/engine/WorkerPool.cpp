@@ -46,9 +46,11 @@ WorkerPool::~WorkerPool() {
     round.fetch_add(1, std::memory_order_release);
     roundBegun.notify_all();
   }
-  // Worker t started worker t + 1 before it took part in anything, so once
-  // t is joined, threads[t + 1] is settled: a thread, or none.
-  for (int t = 1; t < planned && threads[t].joinable(); ++t) threads[t].join();
+  // Worker t started workers 2t and 2t + 1 before it took part in anything,
+  // so once t is joined, theirs are settled: a thread, or none. A parent
+  // comes before its children in this order.
+  for (int t = 1; t < planned; ++t)
+    if (threads[t].joinable()) threads[t].join();
 }
 
 bool WorkerPool::StartWorker(int index) {
@@ -66,6 +68,7 @@ void WorkerPool::Run(Task work, void* workContext) {
     std::lock_guard<std::mutex> lock(mutex);
     task = work;
     context = workContext;
+    open = true;
     running.store(up, std::memory_order_relaxed);
     if (up > 0) {
       round.fetch_add(1, std::memory_order_release);
@@ -73,6 +76,12 @@ void WorkerPool::Run(Task work, void* workContext) {
     }
   }
   work(workContext, 0);
+  // A worker that comes up from now on waits for the next round, so that
+  // none begins this one's task after it has returned.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = false;
+  }
   WaitUntilDone();
 }
 
@@ -92,33 +101,51 @@ void WorkerPool::WaitForRound(unsigned seen) {
   --sleepers;
 }
 
-// A worker takes part from the round after this on; false once the pool ends.
-bool WorkerPool::Join(unsigned* seen) {
+// A worker takes part in the round under way, if one is open (a pass takes
+// one round, and a worker up late still helps with it), and in every round
+// after; false once the pool ends.
+bool WorkerPool::Join(unsigned* seen, bool* inRound) {
   std::lock_guard<std::mutex> lock(mutex);
   if (quit.load(std::memory_order_relaxed)) return false;
   ++up;
   *seen = round.load(std::memory_order_relaxed);
+  *inRound = open;
+  if (open) running.fetch_add(1, std::memory_order_relaxed);
   return true;
+}
+
+void WorkerPool::Finish() {
+  if (running.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (sleepers > 0) roundDone.notify_all();
+  }
 }
 
 void WorkerPool::Work(void* argument) {
   const Start* start = static_cast<const Start*>(argument);
   WorkerPool* pool = start->pool;
   const int index = start->index;
-  // The next worker first: it comes up while this one works. A pool that
-  // has already ended (a short render) needs no more of them.
-  if (index + 1 < pool->planned && !pool->quit.load(std::memory_order_relaxed))
-    pool->StartWorker(index + 1);
+  // Its two children first: they come up while this one works. Worker t
+  // starts 2t and 2t + 1, so that every worker is a few starts from the
+  // first: a start hands over to a thread that must wake up on another
+  // processor, which takes long on a virtual machine, and the system makes
+  // the starts one at a time anyway (under Wine its server does). A pool
+  // that has already ended (a short render) needs no more of them.
+  for (int child = 2 * index; child <= 2 * index + 1; ++child)
+    if (child < pool->planned && !pool->quit.load(std::memory_order_relaxed))
+      pool->StartWorker(child);
   unsigned seen = 0;
-  if (!pool->Join(&seen)) return;
+  bool inRound = false;
+  if (!pool->Join(&seen, &inRound)) return;
+  if (inRound) {
+    pool->task(pool->context, index);
+    pool->Finish();
+  }
   for (;;) {
     pool->WaitForRound(seen);
     seen = pool->round.load(std::memory_order_acquire);
     if (pool->quit.load(std::memory_order_relaxed)) return;
     pool->task(pool->context, index);
-    if (pool->running.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      std::lock_guard<std::mutex> lock(pool->mutex);
-      if (pool->sleepers > 0) pool->roundDone.notify_all();
-    }
+    pool->Finish();
   }
 }

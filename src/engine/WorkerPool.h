@@ -1,11 +1,11 @@
 // The threads of one render: the calling thread and workers that start when
 // the render begins and are joined before it returns. Each Run hands one
 // task to every thread that is there and returns once all of them have
-// finished it, so that between two Runs only the calling thread works (and
-// polls). Starting a thread takes the system a while (under Wine most of a
+// finished it, so that between two Runs only the calling thread works.
+// Starting a thread takes the system a while (under Wine most of a
 // millisecond, one after the other), so the calling thread starts one
-// worker, each worker the next, and a worker takes part from the first Run
-// after it is up: the render never waits for a thread to start.
+// worker, each worker two more, and a worker takes part in the Run under
+// way when it comes up: the render never waits for a thread to start.
 #pragma once
 
 #include <atomic>
@@ -37,7 +37,8 @@ class WorkerPool {
   int WorkersUp();
 
   // task(context, t) on the calling thread (t = 0) and on every worker that
-  // is up, each once; returns when all of them are done.
+  // is up or comes up before the calling thread's part ends, each once;
+  // returns when all of them are done.
   void Run(Task task, void* context);
 
  private:
@@ -47,7 +48,8 @@ class WorkerPool {
   };
   static void Work(void* start);
   bool StartWorker(int index);
-  bool Join(unsigned* seen);
+  bool Join(unsigned* seen, bool* inRound);
+  void Finish();
   void WaitForRound(unsigned seen);
   void WaitUntilDone();
 
@@ -63,7 +65,9 @@ class WorkerPool {
   std::atomic<bool> quit{false};
   std::mutex mutex;
   std::condition_variable roundBegun, roundDone;
-  // Under the mutex: the workers that take part, those asleep on a condition.
+  // Under the mutex: the workers that take part, those asleep on a condition,
+  // and whether a worker that comes up may still join the round under way.
   int up = 0;
   int sleepers = 0;
+  bool open = false;
 };

@@ -23,12 +23,8 @@ RenderHooks QuietHooks() { return RenderHooks{nullptr, nullptr, nullptr, &FiftyB
 
 void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads) {
   WorkerPool* pool = nullptr;
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
-  const int used = ThreadsForBlocks(kernel, threads);
-#else
   (void)kernel;
   const int used = threads;
-#endif
   if (!FitWorkerPool(workspace, used, &pool) || pool == nullptr) return;
   for (int wait = 0; wait < 2000 && pool->WorkersUp() < used - 1; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,30 +1,81 @@
-// The threads a pass's blocks can use: a block of 200 lines has 25 groups
-// of eight lanes (50 of four) and 13 strips of columns, and a thread that
-// no round needs only waits at the poll.
+// A pass shared among threads keeps the polls where one thread has them:
+// the poll for line 200 k comes once every line before it is read, no line
+// past the next poll line is begun before it, and a stop ends the pass with
+// the threads at most one block ahead.
 #include "engine/LinePass.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
+#include "EngineMemoryCounters.h"
+#include "KernelSweep.h"
+#include "engine/WorkerPool.h"
+
 namespace {
 
-TEST(ThreadsForBlocks, NoMoreThanFinishABlockInAsFewRounds) {
-  const LineKernel four{LineKernelId::Sse2, "four lanes", 4, nullptr, nullptr};
-  const LineKernel eight{LineKernelId::Avx2, "eight lanes", 8, nullptr, nullptr};
-  struct Case {
-    const LineKernel* kernel;
-    int threads, used;
-  };
-  const Case cases[] = {
-      // 25 groups: 2 rounds for 13 .. 24 threads; 13 strips: 1 round for 13 on.
-      {&eight, 15, 13}, {&eight, 13, 13}, {&eight, 12, 9},  {&eight, 8, 7},
-      {&eight, 32, 25}, {&eight, 2, 2},   {&eight, 1, 1},   {&eight, 0, 1},
-      // 50 groups: 4 rounds for 13 .. 16 threads.
-      {&four, 15, 13},  {&four, 16, 13},  {&four, 12, 10},  {&four, 7, 7},
-      {&four, 32, 25},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ThreadsForBlocks(*c.kernel, c.threads), c.used)
-        << c.kernel->name << ", " << c.threads << " threads";
+// Rows of a pass over rows: records, for each group read, how many polls
+// had been made, and at each poll how many rows had been read.
+struct Watch {
+  std::atomic<int> polls{0};
+  std::atomic<int> rowsRead{0};
+  std::vector<std::atomic<int>> pollsBeforeRow;
+  std::vector<int> rowsBeforePoll;
+  int stopAt = 0;  // the poll call that stops (1 = the first); 0 never
+  explicit Watch(int rows) : pollsBeforeRow(size_t(rows)) {}
+};
+
+bool Poll(void* context) {
+  Watch* watch = static_cast<Watch*>(context);
+  watch->rowsBeforePoll.push_back(watch->rowsRead.load());
+  return watch->polls.fetch_add(1) + 1 == watch->stopAt;
 }
+
+int32_t Brightness(void*) { return 50; }
+
+void Read(const void* context, int32_t first, int32_t count) {
+  Watch* watch = const_cast<Watch*>(static_cast<const Watch*>(context));
+  for (int32_t r = first; r < first + count; ++r)
+    watch->pollsBeforeRow[size_t(r)].store(watch->polls.load());
+  watch->rowsRead.fetch_add(count);
+}
+
+class SharedPass : public testing::TestWithParam<const LineKernel*> {};
+
+TEST_P(SharedPass, PollsComeWhereOneThreadHasThem) {
+  const int w = 64, h = 1001;  // polls at rows 0, 200, ..., 1000
+  for (int threads : {1, 2, 3, 7}) {
+    for (int stopAt : {0, 1, 2, 4, 6}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, stop at poll " << stopAt);
+      std::vector<float> re(size_t(w) * h, 0.5f), im(re.size(), 0.0f);
+      Watch watch(h);
+      watch.stopAt = stopAt;
+      const RenderHooks hooks{&watch, &Poll, nullptr, &Brightness};
+      const LineSource source{&Read, &watch};
+      WorkerPool pool(threads);
+      const RenderStatus status = TransformLinePass(*GetParam(), &pool, &hooks, 1, 0, w, h,
+                                                    re.data(), im.data(), w, 1, true, &source);
+      EXPECT_EQ(status, stopAt == 0 ? RenderDone : RenderStopped);
+      EXPECT_EQ(watch.polls.load(), stopAt == 0 ? 6 : stopAt) << "no poll after a stop";
+      for (size_t k = 0; k < watch.rowsBeforePoll.size(); ++k)
+        EXPECT_GE(watch.rowsBeforePoll[k], int(200 * k)) << "poll " << k << " before its rows";
+      for (int r = 0; r < h; ++r) {
+        const int block = r / 200;
+        const int seen = watch.pollsBeforeRow[size_t(r)].load();
+        // Unread rows (after a stop) have seen no poll at all.
+        if (seen == 0 && r >= 200) continue;
+        ASSERT_GE(seen, block) << "row " << r << " begun before the poll of the block before it";
+      }
+      if (stopAt > 0) {
+        EXPECT_LE(watch.rowsRead.load(), 200 * (stopAt + 1)) << "threads ran more than a block ahead";
+      }
+    }
+  }
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VectorKernels, SharedPass, testing::ValuesIn(VectorKernels()), KernelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedPass);
 
 }  // namespace

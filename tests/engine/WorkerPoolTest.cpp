@@ -88,15 +88,23 @@ TEST(WorkerPool, RefusedThreadsLeaveFewerThreadsThatStillWork) {
   struct Case {
     int asked, refusedFrom, workers;
   };
-  // Worker t starts worker t + 1: the first refusal ends the chain.
-  static const Case cases[] = {{8, 1, 0}, {8, 3, 2}, {4, 3, 2}, {4, 4, 3}};
+  // Worker t starts workers 2t and 2t + 1, each worker that is up asks for
+  // its children, and a refused one has none. The cases are those where the
+  // workers that come up are 1 .. workers whatever the order of the starts.
+  static const Case cases[] = {{8, 1, 0}, {8, 3, 2}, {4, 3, 2}, {4, 4, 3}, {6, 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.asked << " asked, refused from start " << c.refusedFrom);
     RefuseEngineThreadsFrom(c.refusedFrom);
+    int asks = c.asked > 1 ? 1 : 0;
+    for (int t = 1; t <= c.workers; ++t)
+      for (int child = 2 * t; child <= 2 * t + 1; ++child) asks += child < c.asked ? 1 : 0;
     {
       WorkerPool pool(c.asked);
       ASSERT_TRUE(WorkersComeUp(pool, c.workers));
-      EXPECT_EQ(EngineThreadStartsRequested(), c.workers + 1 < c.asked ? c.workers + 1 : c.workers);
+      // The refused starts are asked for from threads of their own: wait for them.
+      for (int wait = 0; wait < 2000 && EngineThreadStartsRequested() < asks; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(EngineThreadStartsRequested(), asks);
       EXPECT_EQ(EngineThreadsRunning(), c.workers);
       const Rounds rounds = RunRounds(pool, 50, 0);
       for (const std::vector<int>& run : rounds.runs) {
