@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-HostKind hostKind = HostOther;
+std::atomic<HostKind> hostKind{HostOther};
 
 namespace {
 

@@ -2,10 +2,14 @@
 // the comparison is tested natively too.
 #pragma once
 
+#include <atomic>
+
 #include "api/InstanceData.h"
 
-// The host this process is, found once by DLLMain from the executable's name.
-extern HostKind hostKind;
+// The host this process is, found by DLLMain from the executable's name at
+// every notification, also those of the render's worker threads as they
+// start and end: the same value, written from several threads.
+extern std::atomic<HostKind> hostKind;
 
 // Exact, case-sensitive comparison with the executables of the known hosts.
 HostKind DetectHost(const char* fileName);

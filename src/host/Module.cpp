@@ -11,7 +11,7 @@ extern "C" BOOL WINAPI DLLMain(HINSTANCE instance, DWORD reason, LPVOID) {
   // systems that leave a path of that length unterminated.
   char path[257] = {};
   GetModuleFileNameA(nullptr, path, 256);
-  hostKind = DetectHost(FileNameOfPath(path));
+  hostKind.store(DetectHost(FileNameOfPath(path)), std::memory_order_relaxed);
   return TRUE;
 }
 

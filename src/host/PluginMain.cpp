@@ -86,7 +86,8 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
     *result = filterBadParameters;
     return;
   }
-  bool fireworks = hostKind == HostFireworks;
+  const HostKind host = hostKind.load(std::memory_order_relaxed);
+  bool fireworks = host == HostFireworks;
   InstanceData* instance = fireworks ? AcquireFireworksInstance(filterRecord, data, result)
                                      : AcquireInstance(filterRecord, data, result);
   if (instance == nullptr) {
@@ -96,7 +97,7 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
   // Asked anew at every call: the host may have changed the process's
   // processors or the variable since the last one.
   instance->renderThreads = RenderThreadsOfProcess();
-  if (hostKind == HostPremiere) {
+  if (host == HostPremiere) {
     filterRecord->wholeSize.v = filterRecord->imageSize.v;
     filterRecord->wholeSize.h = filterRecord->imageSize.h;
   }
