@@ -4,7 +4,8 @@
 // responsiveness: the longest stretch between two stop polls of a 4000 x 4000
 // RGB render and, on Windows, how long a slider move posted during it waits
 // for the render to return, with one thread and with every core; and the
-// render of one kernel with 1, 2, 4, 8 and every core (--scaling).
+// render of one kernel with 1, 2, 4, 8 and every core (--scaling); and the
+// line passes alone, each vector kernel on touched planes (--passes).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/LineKernel.h"
+#include "engine/LinePass.h"
 #include "engine/reference/ScalarSteps.h"
 #ifdef _WIN32
 #include "PreviewResponse.h"
@@ -198,9 +200,42 @@ double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
   return worst;
 }
 
+// The line passes alone, rows then columns of an n x n plane pair whose
+// pages are touched, one thread: the kernels' own work, without what every
+// render adds whatever its kernel (its fresh pages, the conversion of the
+// samples, the interleaving of the output).
+void TimePasses(int runs) {
+  const LineKernel* kernels[3];
+  const int count = Kernels(kernels);
+  std::printf("\nThe line passes of an n x n plane, one thread, fastest of %d turns (ms)\n%-11s",
+              runs, "size");
+  for (int k = 1; k < count; ++k) std::printf(" %9s", kernels[k]->name);
+  std::printf(" %9s\n", "ratio");
+  for (int n : {1024, 2048, 4000}) {
+    std::vector<float> re(size_t(n) * size_t(n), 0.25f), im(re.size(), 0.0f);
+    double best[3] = {1e30, 1e30, 1e30};
+    for (int run = 0; run < runs; ++run) {
+      for (int k = 1; k < count; ++k) {
+        const double start = Seconds();
+        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, n, n, re.data(), im.data(), n, 1);
+        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, n, n, re.data(), im.data(), 1, n);
+        best[k] = std::min(best[k], Seconds() - start);
+      }
+    }
+    std::printf("%5dx%-5d", n, n);
+    for (int k = 1; k < count; ++k) std::printf(" %9.1f", best[k] * 1e3);
+    if (count > 2) std::printf(" %9.2f", best[1] / best[count - 1]);
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--passes") == 0) {
+    TimePasses(6);
+    return 0;
+  }
   const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
   const bool sizesOnly = argc > 1 && std::strcmp(argv[1], "--sizes") == 0;
   const bool scalingOnly = argc > 1 && std::strcmp(argv[1], "--scaling") == 0;
