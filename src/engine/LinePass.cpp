@@ -103,22 +103,27 @@ int32_t UnitsInBlock(const Units& u, const Pass& pass, int32_t block) {
 
 // The threads run a pass as one stream of units, not block by block: the
 // calling thread polls for line 200 k once block k - 1 is done, and
-// meanwhile the others go on into block k, but never beyond it, so that a
-// stop or a long poll (the dialog handling a message) leaves at most one
-// block's work undone or done in vain. A strip of a block begun before its
-// poll takes the brightness of the poll before; when that poll changed the
-// brightness, the strips are mixed, and the column pass runs again with
-// the final one (StripSink), as when a brightness changes between strips.
+// meanwhile the others go on into blocks k and k + 1, but never beyond, so
+// that a stop or a long poll (the dialog handling a message) leaves at most
+// two blocks' work undone or done in vain. One block ahead would leave the
+// threads too few units at the end of each block: a block of columns is
+// thirteen strips. A strip of a block begun before its poll takes the
+// brightness of a poll before; when a later poll changed the brightness,
+// the strips are mixed, and the column pass runs again with the final one
+// (StripSink), as when a brightness changes between strips.
+constexpr int32_t BlocksAhead = 2;
 struct Stream {
   Pass* pass;
   Units units;
   std::atomic<int32_t> next{0};
-  // The last block whose poll has been made: units of blocks up to the one
-  // after it may be taken.
+  // The last block whose poll has been made: units of blocks up to
+  // BlocksAhead after it may be taken.
   std::atomic<int32_t> polled{0};
   std::atomic<bool> stopped{false};
-  // Units finished, per block in flight: blocks polled and polled + 1.
+  // Units finished, per block in flight: polled - 1 .. polled + BlocksAhead,
+  // the first done once polled is.
   static constexpr int Slots = 4;
+  static_assert(Slots >= BlocksAhead + 2, "a block's slot is reset only once its old block is done");
   std::atomic<int32_t> finished[Slots];
   RenderStatus status = RenderDone;
 };
@@ -164,7 +169,7 @@ void RunUnit(const Pass& pass, const Units& u, LaneScratch* scratch, int32_t uni
 
 // Waits until the unit's block may be begun; false once the pass stopped.
 bool MayBegin(Stream* stream, int32_t block) {
-  for (int spin = 0; stream->polled.load(std::memory_order_acquire) + 1 < block; ++spin) {
+  for (int spin = 0; stream->polled.load(std::memory_order_acquire) + BlocksAhead < block; ++spin) {
     if (stream->stopped.load(std::memory_order_acquire)) return false;
     if (spin > 64) std::this_thread::yield();
   }
@@ -189,8 +194,9 @@ bool PollWhatIsDue(Stream* stream) {
       return false;
     }
     if (strips && pass.sink->beginBlock != nullptr) pass.sink->beginBlock(pass.sink->context);
-    // Block k + 1 becomes takeable: its slot last counted block k - 3.
-    stream->finished[(k + 1) % Stream::Slots].store(0, std::memory_order_relaxed);
+    // Block k + BlocksAhead becomes takeable: its slot last counted a block
+    // before k - 1, which is done.
+    stream->finished[(k + BlocksAhead) % Stream::Slots].store(0, std::memory_order_relaxed);
     stream->polled.store(k, std::memory_order_release);
   }
   return true;
@@ -212,7 +218,7 @@ void TakeUnits(void* context, int thread) {
     const int32_t block = BlockOf(u, unit);
     // The calling thread makes the polls its own unit waits for.
     if (polls) {
-      while (stream->polled.load(std::memory_order_relaxed) + 1 < block) {
+      while (stream->polled.load(std::memory_order_relaxed) + BlocksAhead < block) {
         if (!PollWhatIsDue(stream)) return;
         std::this_thread::yield();
       }

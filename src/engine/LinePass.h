@@ -42,7 +42,7 @@ struct StripSink {
 // 0, 200, 400, ... (null hooks: never) on the calling thread, the poll for
 // line 200 k once lines up to 200 k are done; the lines are shared among the
 // pool's threads (null: the calling thread alone), which meanwhile go on
-// with the lines up to the poll after it, never further.
+// with the lines up to two polls after it, never further.
 // With imaginaryZero, the lines' imaginary parts are taken as zero, not
 // read. A source, for a pass over rows, fills each group of lines just
 // before its transform; a sink, for a pass over columns, takes each strip.
