@@ -25,6 +25,11 @@ struct RenderWorkspace {
   uint64_t pixels;
   // The workers, idle between renders; null until a render wants some.
   WorkerPool* pool;
+  // Set by a caller that renders again soon with the same threads (the
+  // dialog): the render leaves them waiting for the next. Otherwise it
+  // dismisses them once it has no more work for them, and they end while it
+  // finishes; the release then only joins them.
+  bool keepWorkers;
 };
 
 // Makes the workspace hold planeCount float planes and the imaginary plane of
@@ -37,7 +42,8 @@ bool FitRenderWorkspace(RenderWorkspace* workspace, int planeCount, uint64_t pix
 
 // Sets *pool to threads for a render that uses `threads` of them, the
 // calling one included: the workspace's own when they are that many, else
-// new ones in their place (the old ones joined first); null for one thread.
+// new ones in their place (the old ones, or dismissed ones, joined first);
+// null for one thread.
 // False when memory runs out, with *pool null.
 bool FitWorkerPool(RenderWorkspace* workspace, int threads, WorkerPool** pool);
 

@@ -46,6 +46,17 @@ void WritePacked(const SampleLayout& layout, const unsigned char* const* packed,
   pool->Run(&WritePackedBands, &write);
 }
 
+// Interleaving this many bytes of samples takes the calling thread alone
+// less time than the workers' ends add when they wait for it (under Wine
+// each end takes a fraction of a millisecond, one after the other): up to
+// here the workers are dismissed before it, and end while it runs.
+constexpr uint64_t PackedAloneBytes = uint64_t(1) << 23;
+
+// Workers that a caller does not keep for its next render can end now.
+void DismissWorkers(const RenderWorkspace& workspace, WorkerPool* pool) {
+  if (pool != nullptr && !workspace.keepWorkers) pool->Dismiss();
+}
+
 }  // namespace
 
 RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layout,
@@ -57,6 +68,7 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   WorkerPool* pool = nullptr;
   const int used = colour > 0 ? threads : 1;
   if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
+  const bool packAlone = pixels * uint64_t(colour * layout.bytesPerSample) <= PackedAloneBytes;
   for (int p = 0; p < colour; ++p) {
     RenderStatus status = TransformColourPlaneToSamples(kernel, pool, layout, hooks, p,
                                                         workspace->planes[0], workspace->imaginary,
@@ -64,13 +76,17 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
     if (status != RenderDone) return status;
     // Done with the floats: they go before the last poll, so that little
     // work follows it (the interleaving copy, and the freeing of the samples).
-    if (p + 1 == colour) ReleaseFloatPlanes(workspace);
+    if (p + 1 == colour) {
+      if (packAlone) DismissWorkers(*workspace, pool);
+      ReleaseFloatPlanes(workspace);
+    }
     status = FinishColourPlane(layout, hooks, p);
     if (status != RenderDone) return status;
   }
   const unsigned char* packed[MaxPlaneBuffers];
   for (int p = 0; p < colour; ++p) packed[p] = PlaneSamples(*workspace, layout, p);
   // After the last poll: outData is written only here, and by every thread.
-  WritePacked(layout, packed, colour, pool);
+  WritePacked(layout, packed, colour, packAlone ? nullptr : pool);
+  DismissWorkers(*workspace, pool);
   return RenderDone;
 }

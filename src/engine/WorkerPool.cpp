@@ -40,17 +40,20 @@ WorkerPool::WorkerPool(int threadCount) {
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    quit.store(true, std::memory_order_relaxed);
-    round.fetch_add(1, std::memory_order_release);
-    roundBegun.notify_all();
-  }
+  Dismiss();
   // Worker t started workers 2t and 2t + 1 before it took part in anything,
   // so once t is joined, theirs are settled: a thread, or none. A parent
   // comes before its children in this order.
   for (int t = 1; t < planned; ++t)
     if (threads[t].joinable()) threads[t].join();
+}
+
+void WorkerPool::Dismiss() {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (quit.load(std::memory_order_relaxed)) return;
+  quit.store(true, std::memory_order_relaxed);
+  round.fetch_add(1, std::memory_order_release);
+  roundBegun.notify_all();
 }
 
 bool WorkerPool::StartWorker(int index) {
@@ -64,6 +67,10 @@ int WorkerPool::WorkersUp() {
 }
 
 void WorkerPool::Run(Task work, void* workContext) {
+  if (Dismissed()) {
+    work(workContext, 0);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex);
     task = work;

@@ -41,6 +41,14 @@ class WorkerPool {
   // returns when all of them are done.
   void Run(Task task, void* context);
 
+  // Tells the workers to end now, without waiting for them: a render that
+  // has no more rounds for them lets them end while it finishes alone, and
+  // the destructor then finds them gone or nearly so (under Wine a thread's
+  // end takes a fraction of a millisecond, one thread after the other).
+  // Runs after it have the calling thread alone.
+  void Dismiss();
+  bool Dismissed() const { return quit.load(std::memory_order_relaxed); }
+
  private:
   struct Start {
     WorkerPool* pool;

@@ -146,6 +146,8 @@ Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
 bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewRenderer* renderer) {
   PreviewRenderer local{};
   if (renderer == nullptr) renderer = &local;
+  // A renderer of the caller's is the dialog's, which renders again soon.
+  renderer->workspace.keepWorkers = renderer != &local;
   DialogPoll dialog{renderer->poll, false};
   FilterRecord* record = instance->filterRecord;
   const OSErr err = RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace,

@@ -69,7 +69,13 @@ class KeptWorkspace : public testing::TestWithParam<KernelThreads> {
     return host.out;
   }
 
-  RenderWorkspace workspace{};
+  // As the dialog keeps it.
+  RenderWorkspace workspace = KeptForTheNextRender();
+  static RenderWorkspace KeptForTheNextRender() {
+    RenderWorkspace kept{};
+    kept.keepWorkers = true;
+    return kept;
+  }
 };
 
 TEST_P(KeptWorkspace, AStoppedRenderKeepsItsBuffersForTheNextOne) {
@@ -149,6 +155,40 @@ TEST_P(KeptWorkspace, ItsWorkersServeEveryRenderUntilItIsReleased) {
   EXPECT_EQ(EngineThreadStartsRequested(), starts) << "no render after the first starts a thread";
   ReleaseRenderWorkspace(&workspace);
   EXPECT_EQ(EngineThreadsRunning(), 0);
+}
+
+// A caller that does not keep the workers (the continue selector) has them
+// end by themselves once the render needs them no more, whether the
+// calling thread interleaves the samples alone (a small area) or with them;
+// the release joins them, and a render with the same workspace starts its own.
+TEST(OneOffWorkspace, ARenderDismissesItsWorkersBeforeItReturns) {
+  if (VectorKernels().empty()) GTEST_SKIP() << "the scalar steps have no workers";
+  RefuseEngineThreadsFrom(0);
+  // Over 8 MiB of samples are interleaved by every thread.
+  const Shape small{40, 300, 3, plugInModeRGBColor}, packedByAll{1500, 1000, 3, plugInModeRGB48};
+  for (const Shape& s : {small, packedByAll}) {
+    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+    RenderWorkspace workspace{};
+    std::vector<unsigned char> first;
+    for (int render = 0; render < 2; ++render) {
+      FakeHost host(s.width, s.height, s.planes, s.mode);
+      host.kernel = VectorKernels().back();
+      host.threads = 4;
+      Fill(host, 7);
+      ASSERT_EQ(host.Render(&workspace), RenderDone);
+      if (render == 0) first = host.out;
+      EXPECT_TRUE(host.out == first);
+      ASSERT_NE(workspace.pool, nullptr);
+      EXPECT_TRUE(workspace.pool->Dismissed());
+      for (int wait = 0; wait < 2000 && EngineThreadsRunning() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(EngineThreadsRunning(), 0) << "the workers end without being joined";
+    }
+    EXPECT_EQ(EngineThreadStartsRequested(), 6) << "each render starts its own";
+    ReleaseRenderWorkspace(&workspace);
+    EXPECT_EQ(EngineBlocksLive(), 0);
+    RefuseEngineThreadsFrom(0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, KeptWorkspace, testing::ValuesIn(KernelsWithOneAndFourThreads()),

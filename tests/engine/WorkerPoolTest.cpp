@@ -1,7 +1,7 @@
 // The threads of a render: each round reaches every thread that is up once,
 // the calling thread always, workers that come up late take part from the
 // next round, workers that the system refuses leave fewer threads and no
-// failure, and none outlives its pool.
+// failure, dismissed workers end without a join, and none outlives its pool.
 #include "engine/WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +80,21 @@ TEST_P(WorkerPoolThreads, RoundsWhileWorkersComeUpReachEachThreadAtMostOnce) {
     EXPECT_EQ(rounds.runs[r][0], 1) << "round " << r;
     for (int t = 1; t < GetParam(); ++t) EXPECT_LE(rounds.runs[r][size_t(t)], 1) << "round " << r;
   }
+}
+
+TEST_P(WorkerPoolThreads, DismissedWorkersEndByThemselvesAndLaterRunsHaveTheCallerAlone) {
+  WorkerPool pool(GetParam());
+  ASSERT_TRUE(WorkersComeUp(pool, GetParam() - 1));
+  ExpectEveryThreadOncePerRound(RunRounds(pool, 3, 0), GetParam());
+  pool.Dismiss();
+  EXPECT_TRUE(pool.Dismissed());
+  for (int wait = 0; wait < 2000 && EngineThreadsRunning() > 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(EngineThreadsRunning(), 0) << "no join asked for";
+  const Rounds after = RunRounds(pool, 3, 0);
+  std::vector<int> callerAlone(size_t(GetParam()), 0);
+  callerAlone[0] = 1;
+  for (const std::vector<int>& run : after.runs) EXPECT_EQ(run, callerAlone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WorkerPoolThreads, testing::Values(1, 2, 3, 7, 16));
