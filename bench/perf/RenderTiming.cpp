@@ -200,29 +200,31 @@ double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
   return worst;
 }
 
-// The line passes alone, rows then columns of an n x n plane pair whose
+// The line passes alone, rows then columns of a w x h plane pair whose
 // pages are touched, one thread: the kernels' own work, without what every
 // render adds whatever its kernel (its fresh pages, the conversion of the
 // samples, the interleaving of the output).
 void TimePasses(int runs) {
   const LineKernel* kernels[3];
   const int count = Kernels(kernels);
-  std::printf("\nThe line passes of an n x n plane, one thread, fastest of %d turns (ms)\n%-11s",
-              runs, "size");
+  std::printf("\nThe line passes of a plane, one thread, fastest of %d turns (ms)\n%-11s", runs,
+              "size");
   for (int k = 1; k < count; ++k) std::printf(" %9s", kernels[k]->name);
   std::printf(" %9s\n", "ratio");
-  for (int n : {1024, 2048, 4000}) {
-    std::vector<float> re(size_t(n) * size_t(n), 0.25f), im(re.size(), 0.0f);
+  static const int sizes[][2] = {{1024, 1024}, {2048, 2048}, {4000, 4000}, {6000, 4000}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    std::vector<float> re(size_t(w) * size_t(h), 0.25f), im(re.size(), 0.0f);
     double best[3] = {1e30, 1e30, 1e30};
     for (int run = 0; run < runs; ++run) {
       for (int k = 1; k < count; ++k) {
         const double start = Seconds();
-        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, n, n, re.data(), im.data(), n, 1);
-        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, n, n, re.data(), im.data(), 1, n);
+        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, w, h, re.data(), im.data(), w, 1);
+        TransformLinePass(*kernels[k], nullptr, nullptr, 1, 0, h, w, re.data(), im.data(), 1, w);
         best[k] = std::min(best[k], Seconds() - start);
       }
     }
-    std::printf("%5dx%-5d", n, n);
+    std::printf("%5dx%-5d", w, h);
     for (int k = 1; k < count; ++k) std::printf(" %9.1f", best[k] * 1e3);
     if (count > 2) std::printf(" %9.2f", best[1] / best[count - 1]);
     std::printf("\n");
