@@ -127,10 +127,11 @@ void ReleaseLanePlan(LanePlan* lanePlan) {
   *lanePlan = LanePlan{};
 }
 
-int CreateLaneScratch(LaneScratch* scratch, const ChirpPlan& plan, int lanes, int stripColumns) {
+int CreateLaneScratch(LaneScratch* scratch, int32_t convolutionSize, int32_t stripRows, int lanes,
+                      int stripColumns) {
   *scratch = LaneScratch{};
-  const uint64_t workFloats = uint64_t(plan.convolutionSize) * uint64_t(lanes);
-  const uint64_t stripFloats = uint64_t(plan.length) * uint64_t(stripColumns) + AliasingSkew;
+  const uint64_t workFloats = uint64_t(convolutionSize) * uint64_t(lanes);
+  const uint64_t stripFloats = uint64_t(stripRows) * uint64_t(stripColumns) + AliasingSkew;
   const uint64_t total =
       2 * workFloats + AliasingSkew + 2 * stripFloats + LineAlignment / sizeof(float);
   void* block = EngineAllocate(total, sizeof(float));

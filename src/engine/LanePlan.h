@@ -39,8 +39,11 @@ struct LaneScratch {
 // 0 done; 2 out of memory (nothing to release).
 int CreateLanePlan(LanePlan* lanePlan, const ChirpPlan& plan, int lanes);
 void ReleaseLanePlan(LanePlan* lanePlan);
-// stripColumns: the width of the column strip to stage, 0 for none.
-int CreateLaneScratch(LaneScratch* scratch, const ChirpPlan& plan, int lanes, int stripColumns);
+// Work lines of convolutionSize elements, and a strip of stripRows rows of
+// stripColumns columns to stage (0 for none). A scratch made for the longer
+// convolution of two serves passes of either.
+int CreateLaneScratch(LaneScratch* scratch, int32_t convolutionSize, int32_t stripRows, int lanes,
+                      int stripColumns);
 void ReleaseLaneScratch(LaneScratch* scratch);
 
 // Up to `lanes` lines of plan.length samples: element j of line l lies at

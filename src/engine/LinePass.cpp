@@ -48,9 +48,9 @@ void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toS
 struct Pass {
   const RenderHooks* hooks;
   WorkerPool* pool;
-  ChirpPlan plan;
-  LanePlan lanePlan;
-  LaneScratch scratch[MaxRenderThreads];
+  const ChirpPlan* plan;
+  const LanePlan* lanePlan;
+  LaneScratch* scratch;  // scratchCount of them, thread t's at [t]
   int scratchCount;
   GroupTransform run;
   int lanes, centre, inverse;
@@ -132,7 +132,7 @@ void RunRowGroup(const Pass& pass, LaneScratch* scratch, int32_t i, int32_t n) {
   if (pass.source != nullptr) pass.source->read(pass.source->context, i, n);
   if (!pass.planned) return;
   const ptrdiff_t start = ptrdiff_t(i) * pass.lineStride;
-  pass.run(pass.plan, pass.lanePlan, scratch, pass.centre, pass.inverse,
+  pass.run(*pass.plan, *pass.lanePlan, scratch, pass.centre, pass.inverse,
            LineGroup{pass.re + start, pass.im + start, 1, pass.lineStride, n, pass.imaginaryZero});
 }
 
@@ -144,7 +144,7 @@ void RunStrip(const Pass& pass, LaneScratch* scratch, int32_t s, int32_t columns
   CopyStrip(pass.im + s, rowStride, stripIm, StripColumns, pass.length, columns);
   for (int32_t g = 0; g < columns; g += pass.lanes) {
     const int32_t n = columns - g < pass.lanes ? columns - g : pass.lanes;
-    pass.run(pass.plan, pass.lanePlan, scratch, pass.centre, pass.inverse,
+    pass.run(*pass.plan, *pass.lanePlan, scratch, pass.centre, pass.inverse,
              LineGroup{stripRe + g, stripIm + g, StripColumns, 1, n, false});
   }
   if (pass.sink != nullptr) {
@@ -261,43 +261,114 @@ RenderStatus RunStream(Pass* pass) {
   return stream.status;
 }
 
-void ReleasePass(Pass* pass) {
-  for (int t = 0; t < pass->scratchCount; ++t) ReleaseLaneScratch(&pass->scratch[t]);
-  pass->scratchCount = 0;
-  ReleaseLanePlan(&pass->lanePlan);
-  ReleaseChirpPlan(&pass->plan);
+// Blocks as many lines as a poll has between them: a pass without polls has
+// fewer units, never more.
+int32_t UnitCount(int32_t lines, int32_t unitLines) {
+  const int32_t perBlock = (StopPollInterval + unitLines - 1) / unitLines;
+  const int32_t whole = lines / StopPollInterval;
+  const int32_t rest = lines - whole * StopPollInterval;
+  return whole * perBlock + (rest + unitLines - 1) / unitLines;
 }
 
-// The threads that can have a unit at once: no more scratch is worth
-// allocating.
-int ScratchWanted(const Pass& pass) {
-  const int threads = pass.pool != nullptr ? pass.pool->Threads() : 1;
-  const int32_t units = UnitsOf(pass).count;
+// The threads that can have a unit of either pass at once: no more scratch
+// is worth allocating.
+int ScratchWanted(const WorkerPool* pool, int32_t w, int32_t h, int lanes) {
+  const int threads = pool != nullptr ? pool->Threads() : 1;
+  const int32_t rows = w >= 2 ? UnitCount(h, lanes) : 0;
+  const int32_t columns = h >= 2 ? UnitCount(w, StripColumns) : 0;
+  const int32_t units = rows > columns ? rows : columns;
   return units < threads ? int(units < 1 ? 1 : units) : threads;
 }
 
-// The plans of a pass over lines of `length` samples, shared by its threads:
-// the chirp tables and the lane tables; and the scratch of each thread.
-// False, with nothing held, when memory runs out.
-bool PlanPass(Pass* pass) {
-  if (CreateSharedChirpPlan(&pass->plan, pass->length, pass->length) != 0) return false;
-  if (CreateLanePlan(&pass->lanePlan, pass->plan, pass->lanes) != 0) {
-    ReleaseChirpPlan(&pass->plan);
-    return false;
-  }
-  const int wanted = ScratchWanted(*pass);
-  const int strip = pass->columns ? StripColumns : 0;
-  while (pass->scratchCount < wanted) {
-    if (CreateLaneScratch(&pass->scratch[pass->scratchCount], pass->plan, pass->lanes, strip) != 0) {
-      ReleasePass(pass);
-      return false;
-    }
-    ++pass->scratchCount;
-  }
-  return true;
+// The tables of a pass over lines of `length` samples; false, with nothing
+// held, when memory runs out.
+bool PlanLength(ChirpPlan* plan, LanePlan* lanePlan, int32_t length, int lanes) {
+  if (CreateSharedChirpPlan(plan, length, length) != 0) return false;
+  if (CreateLanePlan(lanePlan, *plan, lanes) == 0) return true;
+  ReleaseChirpPlan(plan);
+  return false;
+}
+
+Pass PassOver(const LineKernel& kernel, const PlanePassPlans& plans, WorkerPool* pool,
+              const RenderHooks* hooks, int centre, int inverse, bool columns, float* re,
+              float* im) {
+  Pass pass{};
+  pass.hooks = hooks;
+  pass.pool = pool;
+  pass.run = kernel.transformGroup;
+  pass.lanes = kernel.lanes;
+  pass.centre = centre;
+  pass.inverse = inverse;
+  pass.columns = columns;
+  pass.length = columns ? plans.height : plans.width;
+  pass.lines = columns ? plans.width : plans.height;
+  pass.planned = pass.length >= 2;
+  pass.plan = columns ? &plans.columnPlan : &plans.rowPlan;
+  pass.lanePlan = columns ? &plans.columnLanes : &plans.rowLanes;
+  pass.scratch = const_cast<LaneScratch*>(plans.scratch);
+  pass.scratchCount = plans.scratchCount;
+  pass.re = re;
+  pass.im = im;
+  pass.lineStride = columns ? 1 : plans.width;
+  pass.elementStride = columns ? plans.width : 1;
+  return pass;
 }
 
 }  // namespace
+
+int CreatePlanePassPlans(PlanePassPlans* plans, const LineKernel& kernel, const WorkerPool* pool,
+                         int32_t w, int32_t h) {
+  *plans = PlanePassPlans{};
+  plans->width = w;
+  plans->height = h;
+  const bool rows = w >= 2, columns = h >= 2;
+  if ((rows && !PlanLength(&plans->rowPlan, &plans->rowLanes, w, kernel.lanes)) ||
+      (columns && !PlanLength(&plans->columnPlan, &plans->columnLanes, h, kernel.lanes))) {
+    ReleasePlanePassPlans(plans);
+    return 2;
+  }
+  if (!rows && !columns) return 0;
+  // One scratch serves both passes: work lines for the longer convolution
+  // and, for the columns, their strip.
+  const int32_t convolution = plans->rowPlan.convolutionSize > plans->columnPlan.convolutionSize
+                                  ? plans->rowPlan.convolutionSize
+                                  : plans->columnPlan.convolutionSize;
+  const int wanted = ScratchWanted(pool, w, h, kernel.lanes);
+  while (plans->scratchCount < wanted) {
+    if (CreateLaneScratch(&plans->scratch[plans->scratchCount], convolution, columns ? h : 0,
+                          kernel.lanes, columns ? StripColumns : 0) != 0) {
+      ReleasePlanePassPlans(plans);
+      return 2;
+    }
+    ++plans->scratchCount;
+  }
+  return 0;
+}
+
+void ReleasePlanePassPlans(PlanePassPlans* plans) {
+  for (int t = 0; t < plans->scratchCount; ++t) ReleaseLaneScratch(&plans->scratch[t]);
+  ReleaseLanePlan(&plans->rowLanes);
+  ReleaseLanePlan(&plans->columnLanes);
+  ReleaseChirpPlan(&plans->rowPlan);
+  ReleaseChirpPlan(&plans->columnPlan);
+  *plans = PlanePassPlans{};
+}
+
+RenderStatus TransformPlanePass(const LineKernel& kernel, const PlanePassPlans& plans,
+                                WorkerPool* pool, const RenderHooks* hooks, int centre,
+                                int inverse, bool columns, float* re, float* im,
+                                bool imaginaryZero, const LineSource* source,
+                                const StripSink* sink) {
+  Pass pass = PassOver(kernel, plans, pool, hooks, centre, inverse, columns, re, im);
+  pass.imaginaryZero = imaginaryZero;
+  pass.source = source;
+  pass.sink = sink;
+  // Plans made for another plane, or none.
+  if (pass.planned && (pass.scratchCount == 0 || pass.plan->length != pass.length ||
+                       pass.lanePlan->lanes != kernel.lanes))
+    return RenderRefused;
+  return RunStream(&pass);
+}
 
 RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
                                const RenderHooks* hooks, int centre, int inverse, int32_t length,
@@ -322,8 +393,28 @@ RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
   pass.imaginaryZero = imaginaryZero;
   pass.source = source;
   pass.sink = sink;
-  if (pass.planned && !PlanPass(&pass)) return RenderNoMemory;
+  // This pass's own plans, in the rows' places of a plane's.
+  PlanePassPlans own{};
+  if (pass.planned) {
+    if (!PlanLength(&own.rowPlan, &own.rowLanes, length, kernel.lanes)) return RenderNoMemory;
+    const int threads = pool != nullptr ? pool->Threads() : 1;
+    const int32_t units = UnitsOf(pass).count;
+    const int wanted = units < threads ? int(units < 1 ? 1 : units) : threads;
+    while (own.scratchCount < wanted) {
+      if (CreateLaneScratch(&own.scratch[own.scratchCount], own.rowPlan.convolutionSize,
+                            pass.columns ? length : 0, kernel.lanes,
+                            pass.columns ? StripColumns : 0) != 0) {
+        ReleasePlanePassPlans(&own);
+        return RenderNoMemory;
+      }
+      ++own.scratchCount;
+    }
+    pass.plan = &own.rowPlan;
+    pass.lanePlan = &own.rowLanes;
+    pass.scratch = own.scratch;
+    pass.scratchCount = own.scratchCount;
+  }
   const RenderStatus status = RunStream(&pass);
-  if (pass.planned) ReleasePass(&pass);
+  ReleasePlanePassPlans(&own);
   return status;
 }

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/LanePlan.h"
 #include "engine/LineKernel.h"
+#include "engine/RenderThreads.h"
 
 class WorkerPool;
 
@@ -36,6 +38,35 @@ struct StripSink {
                const float* im, ptrdiff_t stride);
   void* context;
 };
+
+// The plans of the two passes over a w x h plane pair (row-major), made
+// once for all the planes of a render: the tables of the rows' length and
+// of the columns' length, read only by every thread, and one scratch per
+// thread that serves both passes (work lines for the longer convolution,
+// the columns' strip). A length of 1 has no tables. Released: all zero.
+struct PlanePassPlans {
+  ChirpPlan rowPlan, columnPlan;
+  LanePlan rowLanes, columnLanes;
+  LaneScratch scratch[MaxRenderThreads];
+  int scratchCount;
+  int32_t width, height;
+};
+
+// For passes with the kernel on the pool's threads (null: the calling
+// thread alone). 0 done; 2 out of memory, with nothing held.
+int CreatePlanePassPlans(PlanePassPlans* plans, const LineKernel& kernel, const WorkerPool* pool,
+                         int32_t w, int32_t h);
+// Accepts released plans.
+void ReleasePlanePassPlans(PlanePassPlans* plans);
+
+// TransformLinePass over the rows (columns false) or the columns of the
+// planes' plane pair, with its plans. RenderRefused for plans of another
+// size or kernel.
+RenderStatus TransformPlanePass(const LineKernel& kernel, const PlanePassPlans& plans,
+                                WorkerPool* pool, const RenderHooks* hooks, int centre,
+                                int inverse, bool columns, float* re, float* im,
+                                bool imaginaryZero = false, const LineSource* source = nullptr,
+                                const StripSink* sink = nullptr);
 
 // `lines` lines of `length` samples: line i starts at i x lineStride, its
 // element j lies j x elementStride further. Polls the hooks' stop at lines

@@ -4,17 +4,27 @@
 
 #include "engine/VectorSampleSteps.h"
 
-RenderStatus VectorSpectrum(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
-                            int32_t w, int32_t h, float* plane, float* imaginary,
-                            const LineSource* source, const StripSink* sink) {
+RenderStatus VectorSpectrum(const LineKernel& kernel, const PlanePassPlans& plans,
+                            WorkerPool* pool, const RenderHooks* hooks, float* plane,
+                            float* imaginary, const LineSource* source, const StripSink* sink) {
+  const int32_t w = plans.width, h = plans.height;
   // Rows of one sample have no pass that would write them.
   if (w < 2)
     for (size_t k = 0; k < size_t(w) * size_t(h); ++k) imaginary[k] = 0.0f;
-  const RenderStatus status =
-      TransformLinePass(kernel, pool, hooks, 1, 0, w, h, plane, imaginary, w, 1, true, source);
+  const RenderStatus status = TransformPlanePass(kernel, plans, pool, hooks, 1, 0, false, plane,
+                                                 imaginary, true, source);
   if (status != RenderDone) return status;
-  return TransformLinePass(kernel, pool, hooks, 1, 0, h, w, plane, imaginary, 1, w, false, nullptr,
-                           sink);
+  return TransformPlanePass(kernel, plans, pool, hooks, 1, 0, true, plane, imaginary, false,
+                            nullptr, sink);
+}
+
+RenderStatus VectorSpectrum(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
+                            int32_t w, int32_t h, float* plane, float* imaginary) {
+  PlanePassPlans plans{};
+  if (CreatePlanePassPlans(&plans, kernel, pool, w, h) != 0) return RenderNoMemory;
+  const RenderStatus status = VectorSpectrum(kernel, plans, pool, hooks, plane, imaginary);
+  ReleasePlanePassPlans(&plans);
+  return status;
 }
 
 namespace {
@@ -54,6 +64,7 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
 // strip takes `brightness`.
 struct StripSamples {
   const LineKernel* kernel;
+  const PlanePassPlans* plans;
   WorkerPool* pool;
   const RenderHooks* hooks;
   const SampleLayout* layout;
@@ -103,28 +114,28 @@ RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float*
                           strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
     return RenderDone;
   }
-  StripSamples again{strips.kernel, strips.pool, strips.hooks, &layout, strips.samples,
-                     brightness, true, false, false};
+  StripSamples again{strips.kernel, strips.plans, strips.pool, strips.hooks, &layout,
+                     strips.samples, brightness, true, false, false};
   const StripSink sink{&BeginStrips, &TakeStrip, &again};
-  return TransformLinePass(*strips.kernel, strips.pool, nullptr, 1, 0, h, w, plane, imaginary, 1,
-                           w, false, nullptr, &sink);
+  return TransformPlanePass(*strips.kernel, *strips.plans, strips.pool, nullptr, 1, 0, true, plane,
+                            imaginary, false, nullptr, &sink);
 }
 
 }  // namespace
 
-RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, WorkerPool* pool,
-                                           const SampleLayout& layout, const RenderHooks& hooks,
-                                           int p, float* plane, float* imaginary,
-                                           unsigned char* samples) {
+RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, const PlanePassPlans& plans,
+                                           WorkerPool* pool, const SampleLayout& layout,
+                                           const RenderHooks& hooks, int p, float* plane,
+                                           float* imaginary, unsigned char* samples) {
   // Each group of rows is read just before its transform: the reading adds
   // nothing to any stretch between two polls but its share, and the rows are
   // still in the cache when the transform takes them.
   const PlaneRows rows{&layout, p, plane, samples};
   const LineSource source{&ReadRows, &rows};
-  StripSamples strips{&kernel, pool, &hooks, &layout, samples, 0, false, false, false};
+  StripSamples strips{&kernel, &plans, pool, &hooks, &layout, samples, 0, false, false, false};
   const StripSink sink{&BeginStrips, &TakeStrip, &strips};
-  const RenderStatus status = VectorSpectrum(kernel, pool, &hooks, layout.width, layout.height,
-                                             plane, imaginary, &source, &sink);
+  const RenderStatus status =
+      VectorSpectrum(kernel, plans, pool, &hooks, plane, imaginary, &source, &sink);
   if (status != RenderDone) return status;
   return FinishStripSamples(strips, plane, imaginary, BrightnessNow(hooks));
 }

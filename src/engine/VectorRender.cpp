@@ -57,6 +57,15 @@ void DismissWorkers(const RenderWorkspace& workspace, WorkerPool* pool) {
   if (pool != nullptr && !workspace.keepWorkers) pool->Dismiss();
 }
 
+// The plans go however the render ends.
+struct PlansHeld {
+  PlanePassPlans held{};
+  PlansHeld() = default;
+  PlansHeld(const PlansHeld&) = delete;
+  PlansHeld& operator=(const PlansHeld&) = delete;
+  ~PlansHeld() { ReleasePlanePassPlans(&held); }
+};
+
 }  // namespace
 
 RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layout,
@@ -69,15 +78,22 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   const int used = colour > 0 ? threads : 1;
   if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
   const bool packAlone = pixels * uint64_t(colour * layout.bytesPerSample) <= PackedAloneBytes;
+  // Every plane has the same rows and columns: their plans are made once.
+  PlansHeld plans;
+  if (colour > 0 && CreatePlanePassPlans(&plans.held, kernel, pool, layout.width,
+                                         layout.height) != 0)
+    return RenderNoMemory;
   for (int p = 0; p < colour; ++p) {
-    RenderStatus status = TransformColourPlaneToSamples(kernel, pool, layout, hooks, p,
-                                                        workspace->planes[0], workspace->imaginary,
-                                                        PlaneSamples(*workspace, layout, p));
+    RenderStatus status = TransformColourPlaneToSamples(
+        kernel, plans.held, pool, layout, hooks, p, workspace->planes[0], workspace->imaginary,
+        PlaneSamples(*workspace, layout, p));
     if (status != RenderDone) return status;
-    // Done with the floats: they go before the last poll, so that little
-    // work follows it (the interleaving copy, and the freeing of the samples).
+    // Done with the plans and the floats: they go before the last poll, so
+    // that little work follows it (the interleaving copy, and the freeing
+    // of the samples).
     if (p + 1 == colour) {
       if (packAlone) DismissWorkers(*workspace, pool);
+      ReleasePlanePassPlans(&plans.held);
       ReleaseFloatPlanes(workspace);
     }
     status = FinishColourPlane(layout, hooks, p);

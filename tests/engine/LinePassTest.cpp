@@ -75,6 +75,32 @@ TEST_P(SharedPass, PollsComeWhereOneThreadHasThem) {
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
 
+// Plans made for another plane, or for another kernel's lanes, are refused
+// and leave the planes as they were.
+TEST_P(SharedPass, PlansOfAnotherPlaneAreRefused) {
+  const LineKernel& kernel = *GetParam();
+  PlanePassPlans plans{};
+  ASSERT_EQ(CreatePlanePassPlans(&plans, kernel, nullptr, 48, 40), 0);
+  std::vector<float> re(size_t(40) * 48, 0.5f), im(re.size(), 0.0f);
+  const std::vector<float> before = re;
+  PlanePassPlans other = plans;
+  other.width = 40;
+  other.height = 48;
+  for (bool columns : {false, true})
+    EXPECT_EQ(TransformPlanePass(kernel, other, nullptr, nullptr, 1, 0, columns, re.data(), im.data()),
+              RenderRefused);
+  LineKernel otherLanes = kernel;
+  otherLanes.lanes = kernel.lanes == 4 ? 8 : 4;
+  EXPECT_EQ(TransformPlanePass(otherLanes, plans, nullptr, nullptr, 1, 0, false, re.data(), im.data()),
+            RenderRefused);
+  EXPECT_TRUE(re == before);
+  EXPECT_EQ(TransformPlanePass(kernel, plans, nullptr, nullptr, 1, 0, false, re.data(), im.data()),
+            RenderDone);
+  EXPECT_FALSE(re == before);
+  ReleasePlanePassPlans(&plans);
+  EXPECT_EQ(EngineBlocksLive(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(VectorKernels, SharedPass, testing::ValuesIn(VectorKernels()), KernelName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SharedPass);
 

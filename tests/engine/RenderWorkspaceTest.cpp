@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KeptWorkspace, testing::ValuesIn(KernelsWithOn
                          KernelThreadsName);
 
 // The vector kernels need no transposition: a render holds its float plane,
-// the imaginary plane, the colour planes' samples and the plans of one pass,
-// and nothing of the size of a plane besides.
+// the imaginary plane, the colour planes' samples and the plans of its rows
+// and columns, and nothing of the size of a plane besides.
 class VectorRenderMemory : public testing::TestWithParam<const LineKernel*> {
  protected:
   static constexpr int w = 600, h = 400, colour = 3;
@@ -216,22 +216,41 @@ TEST_P(VectorRenderMemory, HoldsTwoFloatPlanesAndTheSamplesAtMost) {
   const size_t pixels = size_t(w) * h;
   const size_t planeFloats = 2 * pixels * sizeof(float);
   const size_t samples = colour * pixels;
-  // The plans of a pass at these lengths (convolutions of 2048 and 1024)
-  // take well under half a float plane, which a transposition would need
-  // whole.
+  // The plans at these lengths (convolutions of 2048 and 1024) take well
+  // under half a float plane, which a transposition would need whole.
   EXPECT_LE(peak, planeFloats + samples + pixels * sizeof(float) / 2);
   EXPECT_GE(peak, planeFloats + samples);
 }
 
-// Each further thread adds its scratch and no more: work lines for its
-// lanes and, for the columns, a strip of 16 of them (convolutions of 2048
-// for the rows, 1024 for the columns).
+// The planes of a render share its plans: three colour planes ask for no
+// more blocks than one, with one thread or several.
+TEST_P(VectorRenderMemory, PlansAreMadeOnceForAllThePlanes) {
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    int requested[2] = {0, 0};
+    const int16 modes[2] = {plugInModeGrayScale, plugInModeRGBColor};
+    for (int m = 0; m < 2; ++m) {
+      FakeHost host(w, h, m == 0 ? 1 : 3, modes[m]);
+      host.kernel = GetParam();
+      host.threads = threads;
+      Fill(host, 5);
+      FailEngineAllocation(0);
+      ASSERT_EQ(host.Render(), RenderDone);
+      requested[m] = EngineAllocationsRequested();
+    }
+    EXPECT_EQ(requested[1], requested[0]);
+  }
+}
+
+// Each further thread adds its scratch and no more, one for both passes:
+// work lines for its lanes at the longer convolution (2048, the rows'; the
+// columns' is 1024) and a strip of 16 columns.
 TEST_P(VectorRenderMemory, EachThreadAddsItsScratchAlone) {
   const size_t lanes = size_t(GetParam()->lanes);
-  const size_t rows = 2 * 2048 * lanes;
-  const size_t columns = 2 * 1024 * lanes + 2 * (16 * h + 48);
+  const size_t work = 2 * 2048 * lanes;
+  const size_t strip = 2 * (16 * h + 48);
   // Each block also has room for its alignment and skews.
-  const size_t scratch = ((rows > columns ? rows : columns) + 256) * sizeof(float);
+  const size_t scratch = (work + strip + 256) * sizeof(float);
   const size_t alone = PeakOfRender(1);
   const int threads = 7;
   const size_t shared = PeakOfRender(threads);
