@@ -34,18 +34,34 @@ extern "C" void __wrap_free(void* block) {
 
 namespace {
 
-// The plan of a pass over lines of n samples: chirp and kernel blocks, the
-// FFT tables, and for the scalar steps the work block; for a vector kernel
-// the lane plan (twiddles, swap list, load order); and the scratch of each
-// of `threads` threads: one work line per lane, and for columns the staged
-// strip of 16.
-double PlanBytes(double n, double lanes, bool columns, int threads) {
+double Convolution(double n) {
   double b = 4;
   while (b < 2 * n) b *= 2;
-  const double chirp = 2 * n + 2 * b + 0.75 * b + b;
-  if (lanes == 1) return 4 * (chirp + 2 * b);
-  const double strip = columns ? 2 * 16 * n : 0;
-  return 4 * (chirp + 2 * b + threads * (2 * b * lanes + strip));
+  return b;
+}
+
+// The tables of a pass over lines of n samples: chirp and kernel blocks and
+// the FFT tables; for a vector kernel also its lane plan (twiddles, swap
+// list, load order).
+double TableFloats(double n, bool vector) {
+  const double b = Convolution(n);
+  return 2 * n + 2 * b + 0.75 * b + b + (vector ? 4 * b : 0);
+}
+
+// What a render holds besides its planes: the scalar steps, the plan of one
+// pass at a time with its work block; a vector kernel, the tables of both
+// passes and the scratch of each of `threads` threads, which serves both:
+// one work line per lane at the longer convolution and the staged strip of
+// 16 columns.
+double PlanBytes(double w, double h, double lanes, int threads) {
+  if (lanes == 1) {
+    const double rows = TableFloats(w, false) + 2 * Convolution(w);
+    const double columns = TableFloats(h, false) + 2 * Convolution(h);
+    return 4 * (rows > columns ? rows : columns);
+  }
+  const double b = Convolution(w > h ? w : h);
+  const double scratch = 2 * b * lanes + 2 * 16 * h;
+  return 4 * (TableFloats(w, true) + TableFloats(h, true) + threads * scratch);
 }
 
 }  // namespace
@@ -65,14 +81,12 @@ int main() {
       // The scalar steps keep to one thread.
       const int used = k->lanes == 1 ? 1 : threads;
       if (k->lanes == 1 && threads > 1) continue;
-      const double rowPlan = PlanBytes(w, k->lanes, false, used);
-      const double columnPlan = PlanBytes(h, k->lanes, k->lanes > 1, used);
-      const double plan = rowPlan > columnPlan ? rowPlan : columnPlan;
+      const double plan = PlanBytes(w, h, k->lanes, used);
       host.threads = threads;
       liveBytes = peakBytes = 0;
       host.Render(*k);
-      std::printf("%-6s %2d thr peak %.1f MB; budget plus the larger pass's plan and scratch "
-                  "(%.2f MB) %.1f MB\n",
+      std::printf("%-6s %2d thr peak %.1f MB; budget plus the plans and scratch (%.2f MB) "
+                  "%.1f MB\n",
                   k->name, used, peakBytes / 1e6, plan / 1e6, (buffers + plan) / 1e6);
     }
   }
