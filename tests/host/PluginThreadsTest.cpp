@@ -41,7 +41,9 @@ struct ThreadsHost {
   DWORD hostThread = GetCurrentThreadId();
   int callsOffThread = 0;
   int abortCalls = 0;
-  int threadsAtProgress = -1;
+  // The most threads seen at a callback: the render dismisses its workers
+  // before its last progress call when little work is left.
+  int mostThreadsAtCallbacks = -1;
 };
 
 ThreadsHost* host = nullptr;
@@ -60,15 +62,21 @@ OSErr PSAPI Deliver() {
   return noErr;
 }
 
+void NoteThreadCount() {
+  const int threads = ThreadsOfThisProcess();
+  if (threads > host->mostThreadsAtCallbacks) host->mostThreadsAtCallbacks = threads;
+}
+
 Boolean PSAPI Abort() {
   NoteThread();
+  NoteThreadCount();
   ++host->abortCalls;
   return 0;
 }
 
 void PSAPI Progress(int32, int32) {
   NoteThread();
-  host->threadsAtProgress = ThreadsOfThisProcess();
+  NoteThreadCount();
 }
 
 class PluginThreads : public testing::TestWithParam<int> {
@@ -111,10 +119,10 @@ TEST_P(PluginThreads, TheHostSeesOneThreadsSamplesAndCallbacksOnItsOwnThread) {
   // Rows 0, 200, 400; columns 0, 200, 400, 600; after the plane.
   EXPECT_EQ(state.abortCalls, 8);
   if (GetParam() == 1) {
-    EXPECT_EQ(state.threadsAtProgress, before) << "one thread starts no worker";
+    EXPECT_EQ(state.mostThreadsAtCallbacks, before) << "one thread starts no worker";
   } else {
-    EXPECT_GT(state.threadsAtProgress, before) << "workers run during the render";
-    EXPECT_LE(state.threadsAtProgress, before + GetParam() - 1);
+    EXPECT_GT(state.mostThreadsAtCallbacks, before) << "workers run during the render";
+    EXPECT_LE(state.mostThreadsAtCallbacks, before + GetParam() - 1);
   }
   EXPECT_EQ(ThreadsOfThisProcess(), before) << "every worker is joined before the selector returns";
 }
