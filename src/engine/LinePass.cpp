@@ -289,7 +289,7 @@ bool PlanLength(ChirpPlan* plan, LanePlan* lanePlan, int32_t length, int lanes) 
   return false;
 }
 
-Pass PassOver(const LineKernel& kernel, const PlanePassPlans& plans, WorkerPool* pool,
+Pass PassOver(const LineKernel& kernel, PlanePassPlans& plans, WorkerPool* pool,
               const RenderHooks* hooks, int centre, int inverse, bool columns, float* re,
               float* im) {
   Pass pass{};
@@ -305,7 +305,7 @@ Pass PassOver(const LineKernel& kernel, const PlanePassPlans& plans, WorkerPool*
   pass.planned = pass.length >= 2;
   pass.plan = columns ? &plans.columnPlan : &plans.rowPlan;
   pass.lanePlan = columns ? &plans.columnLanes : &plans.rowLanes;
-  pass.scratch = const_cast<LaneScratch*>(plans.scratch);
+  pass.scratch = plans.scratch;
   pass.scratchCount = plans.scratchCount;
   pass.re = re;
   pass.im = im;
@@ -354,7 +354,7 @@ void ReleasePlanePassPlans(PlanePassPlans* plans) {
   *plans = PlanePassPlans{};
 }
 
-RenderStatus TransformPlanePass(const LineKernel& kernel, const PlanePassPlans& plans,
+RenderStatus TransformPlanePass(const LineKernel& kernel, PlanePassPlans& plans,
                                 WorkerPool* pool, const RenderHooks* hooks, int centre,
                                 int inverse, bool columns, float* re, float* im,
                                 bool imaginaryZero, const LineSource* source,

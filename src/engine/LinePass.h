@@ -60,9 +60,10 @@ int CreatePlanePassPlans(PlanePassPlans* plans, const LineKernel& kernel, const 
 void ReleasePlanePassPlans(PlanePassPlans* plans);
 
 // TransformLinePass over the rows (columns false) or the columns of the
-// planes' plane pair, with its plans. RenderRefused for plans of another
-// size or kernel.
-RenderStatus TransformPlanePass(const LineKernel& kernel, const PlanePassPlans& plans,
+// planes' plane pair, with its plans: their tables are only read, the
+// threads write their scratch. RenderRefused for plans of another size or
+// kernel.
+RenderStatus TransformPlanePass(const LineKernel& kernel, PlanePassPlans& plans,
                                 WorkerPool* pool, const RenderHooks* hooks, int centre,
                                 int inverse, bool columns, float* re, float* im,
                                 bool imaginaryZero = false, const LineSource* source = nullptr,

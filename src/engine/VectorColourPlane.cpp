@@ -4,7 +4,7 @@
 
 #include "engine/VectorSampleSteps.h"
 
-RenderStatus VectorSpectrum(const LineKernel& kernel, const PlanePassPlans& plans,
+RenderStatus VectorSpectrum(const LineKernel& kernel, PlanePassPlans& plans,
                             WorkerPool* pool, const RenderHooks* hooks, float* plane,
                             float* imaginary, const LineSource* source, const StripSink* sink) {
   const int32_t w = plans.width, h = plans.height;
@@ -64,7 +64,7 @@ void ReadRows(const void* context, int32_t first, int32_t count) {
 // strip takes `brightness`.
 struct StripSamples {
   const LineKernel* kernel;
-  const PlanePassPlans* plans;
+  PlanePassPlans* plans;
   WorkerPool* pool;
   const RenderHooks* hooks;
   const SampleLayout* layout;
@@ -123,7 +123,7 @@ RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float*
 
 }  // namespace
 
-RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, const PlanePassPlans& plans,
+RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, PlanePassPlans& plans,
                                            WorkerPool* pool, const SampleLayout& layout,
                                            const RenderHooks& hooks, int p, float* plane,
                                            float* imaginary, unsigned char* samples) {

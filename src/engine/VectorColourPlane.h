@@ -12,7 +12,7 @@
 // lines of each pass are shared among the pool's threads (null: the calling
 // thread alone).
 // With the plans of a plans.width x plans.height plane.
-RenderStatus VectorSpectrum(const LineKernel& kernel, const PlanePassPlans& plans,
+RenderStatus VectorSpectrum(const LineKernel& kernel, PlanePassPlans& plans,
                             WorkerPool* pool, const RenderHooks* hooks, float* plane,
                             float* imaginary, const LineSource* source = nullptr,
                             const StripSink* sink = nullptr);
@@ -26,7 +26,7 @@ RenderStatus VectorSpectrum(const LineKernel& kernel, WorkerPool* pool, const Re
 // its samples made strip by strip within the column pass, which leaves in
 // plane and imaginary the floats of the row pass. The hooks are called on
 // the calling thread only. The plans are those of the layout's area.
-RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, const PlanePassPlans& plans,
+RenderStatus TransformColourPlaneToSamples(const LineKernel& kernel, PlanePassPlans& plans,
                                            WorkerPool* pool, const SampleLayout& layout,
                                            const RenderHooks& hooks, int p, float* plane,
                                            float* imaginary, unsigned char* samples);
