@@ -15,7 +15,9 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/LineKernel.h"
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
 #include "engine/LinePass.h"
+#endif
 #include "engine/reference/ScalarSteps.h"
 #ifdef _WIN32
 #include "PreviewResponse.h"
@@ -200,6 +202,7 @@ double PollGaps(const LineKernel& kernel, BenchHost& host, int runs) {
   return worst;
 }
 
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
 // The line passes alone, rows then columns of a w x h plane pair whose
 // pages are touched, one thread: the kernels' own work, without what every
 // render adds whatever its kernel (its fresh pages, the conversion of the
@@ -230,12 +233,17 @@ void TimePasses(int runs) {
     std::printf("\n");
   }
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--passes") == 0) {
+#if defined(SPECTRAVELLE_VECTOR_KERNELS)
     TimePasses(6);
+#else
+    std::printf("a build without vector kernels has no line passes to time\n");
+#endif
     return 0;
   }
   const bool previewOnly = argc > 1 && std::strcmp(argv[1], "--preview") == 0;
