@@ -101,7 +101,8 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   }
   const unsigned char* packed[MaxPlaneBuffers];
   for (int p = 0; p < colour; ++p) packed[p] = PlaneSamples(*workspace, layout, p);
-  // After the last poll: outData is written only here, and by every thread.
+  // After the last poll: outData is written only here, by every thread (for
+  // a small area by the calling thread alone).
   WritePacked(layout, packed, colour, packAlone ? nullptr : pool);
   DismissWorkers(*workspace, pool);
   return RenderDone;
