@@ -82,14 +82,21 @@ int32_t BlockLines(const Pass& pass) {
   return pass.hooks != nullptr || pass.lines < 1 ? StopPollInterval : pass.lines;
 }
 
+// The units of `lines` lines in blocks of `span`, each block beginning one.
+int32_t UnitCount(int32_t lines, int32_t unitLines, int32_t span) {
+  const int32_t perBlock = (span + unitLines - 1) / unitLines;
+  const int32_t whole = lines / span;
+  const int32_t rest = lines - whole * span;
+  return whole * perBlock + (rest + unitLines - 1) / unitLines;
+}
+
 Units UnitsOf(const Pass& pass) {
   Units u{};
   u.span = BlockLines(pass);
   u.unitLines = UnitLines(pass);
   u.perBlock = (u.span + u.unitLines - 1) / u.unitLines;
   u.blocks = (pass.lines + u.span - 1) / u.span;
-  const int32_t last = pass.lines - (u.blocks - 1) * u.span;
-  u.count = u.blocks > 0 ? (u.blocks - 1) * u.perBlock + (last + u.unitLines - 1) / u.unitLines : 0;
+  u.count = UnitCount(pass.lines, u.unitLines, u.span);
   return u;
 }
 
@@ -261,23 +268,27 @@ RenderStatus RunStream(Pass* pass) {
   return stream.status;
 }
 
-// Blocks as many lines as a poll has between them: a pass without polls has
-// fewer units, never more.
-int32_t UnitCount(int32_t lines, int32_t unitLines) {
-  const int32_t perBlock = (StopPollInterval + unitLines - 1) / unitLines;
-  const int32_t whole = lines / StopPollInterval;
-  const int32_t rest = lines - whole * StopPollInterval;
-  return whole * perBlock + (rest + unitLines - 1) / unitLines;
+// The threads that can have one of `units` units at once: no more scratch
+// is worth allocating.
+int ScratchWanted(const WorkerPool* pool, int32_t units) {
+  const int threads = pool != nullptr ? pool->Threads() : 1;
+  return units < threads ? int(units < 1 ? 1 : units) : threads;
 }
 
-// The threads that can have a unit of either pass at once: no more scratch
-// is worth allocating.
-int ScratchWanted(const WorkerPool* pool, int32_t w, int32_t h, int lanes) {
-  const int threads = pool != nullptr ? pool->Threads() : 1;
-  const int32_t rows = w >= 2 ? UnitCount(h, lanes) : 0;
-  const int32_t columns = h >= 2 ? UnitCount(w, StripColumns) : 0;
-  const int32_t units = rows > columns ? rows : columns;
-  return units < threads ? int(units < 1 ? 1 : units) : threads;
+// Scratch for `wanted` threads: work lines of `convolution` elements and,
+// with stripRows, the columns' strip. False, with the plans released, when
+// memory runs out.
+bool CreateScratch(PlanePassPlans* plans, int wanted, int32_t convolution, int32_t stripRows,
+                   int lanes) {
+  while (plans->scratchCount < wanted) {
+    if (CreateLaneScratch(&plans->scratch[plans->scratchCount], convolution, stripRows, lanes,
+                          stripRows > 0 ? StripColumns : 0) != 0) {
+      ReleasePlanePassPlans(plans);
+      return false;
+    }
+    ++plans->scratchCount;
+  }
+  return true;
 }
 
 // The tables of a pass over lines of `length` samples; false, with nothing
@@ -289,9 +300,11 @@ bool PlanLength(ChirpPlan* plan, LanePlan* lanePlan, int32_t length, int lanes) 
   return false;
 }
 
-Pass PassOver(const LineKernel& kernel, PlanePassPlans& plans, WorkerPool* pool,
-              const RenderHooks* hooks, int centre, int inverse, bool columns, float* re,
-              float* im) {
+// A pass over `lines` lines of `length` samples, without its plans;
+// `columns` stages its lines in strips.
+Pass PassOf(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks, int centre,
+            int inverse, bool columns, int32_t length, int32_t lines, float* re, float* im,
+            ptrdiff_t lineStride, ptrdiff_t elementStride) {
   Pass pass{};
   pass.hooks = hooks;
   pass.pool = pool;
@@ -299,19 +312,22 @@ Pass PassOver(const LineKernel& kernel, PlanePassPlans& plans, WorkerPool* pool,
   pass.lanes = kernel.lanes;
   pass.centre = centre;
   pass.inverse = inverse;
+  pass.planned = length >= 2;
   pass.columns = columns;
-  pass.length = columns ? plans.height : plans.width;
-  pass.lines = columns ? plans.width : plans.height;
-  pass.planned = pass.length >= 2;
-  pass.plan = columns ? &plans.columnPlan : &plans.rowPlan;
-  pass.lanePlan = columns ? &plans.columnLanes : &plans.rowLanes;
-  pass.scratch = plans.scratch;
-  pass.scratchCount = plans.scratchCount;
+  pass.length = length;
+  pass.lines = lines;
   pass.re = re;
   pass.im = im;
-  pass.lineStride = columns ? 1 : plans.width;
-  pass.elementStride = columns ? plans.width : 1;
+  pass.lineStride = lineStride;
+  pass.elementStride = elementStride;
   return pass;
+}
+
+void UsePlans(Pass* pass, const ChirpPlan* plan, const LanePlan* lanePlan, PlanePassPlans* plans) {
+  pass->plan = plan;
+  pass->lanePlan = lanePlan;
+  pass->scratch = plans->scratch;
+  pass->scratchCount = plans->scratchCount;
 }
 
 }  // namespace
@@ -333,16 +349,12 @@ int CreatePlanePassPlans(PlanePassPlans* plans, const LineKernel& kernel, const 
   const int32_t convolution = plans->rowPlan.convolutionSize > plans->columnPlan.convolutionSize
                                   ? plans->rowPlan.convolutionSize
                                   : plans->columnPlan.convolutionSize;
-  const int wanted = ScratchWanted(pool, w, h, kernel.lanes);
-  while (plans->scratchCount < wanted) {
-    if (CreateLaneScratch(&plans->scratch[plans->scratchCount], convolution, columns ? h : 0,
-                          kernel.lanes, columns ? StripColumns : 0) != 0) {
-      ReleasePlanePassPlans(plans);
-      return 2;
-    }
-    ++plans->scratchCount;
-  }
-  return 0;
+  // Counted in blocks from one poll to the next: a pass without polls has
+  // fewer units, never more.
+  const int32_t rowUnits = rows ? UnitCount(h, kernel.lanes, StopPollInterval) : 0;
+  const int32_t columnUnits = columns ? UnitCount(w, StripColumns, StopPollInterval) : 0;
+  const int wanted = ScratchWanted(pool, rowUnits > columnUnits ? rowUnits : columnUnits);
+  return CreateScratch(plans, wanted, convolution, columns ? h : 0, kernel.lanes) ? 0 : 2;
 }
 
 void ReleasePlanePassPlans(PlanePassPlans* plans) {
@@ -359,7 +371,11 @@ RenderStatus TransformPlanePass(const LineKernel& kernel, PlanePassPlans& plans,
                                 int inverse, bool columns, float* re, float* im,
                                 bool imaginaryZero, const LineSource* source,
                                 const StripSink* sink) {
-  Pass pass = PassOver(kernel, plans, pool, hooks, centre, inverse, columns, re, im);
+  const int32_t w = plans.width, h = plans.height;
+  Pass pass = columns ? PassOf(kernel, pool, hooks, centre, inverse, true, h, w, re, im, 1, w)
+                      : PassOf(kernel, pool, hooks, centre, inverse, false, w, h, re, im, w, 1);
+  UsePlans(&pass, columns ? &plans.columnPlan : &plans.rowPlan,
+           columns ? &plans.columnLanes : &plans.rowLanes, &plans);
   pass.imaginaryZero = imaginaryZero;
   pass.source = source;
   pass.sink = sink;
@@ -375,44 +391,19 @@ RenderStatus TransformLinePass(const LineKernel& kernel, WorkerPool* pool,
                                int32_t lines, float* re, float* im, ptrdiff_t lineStride,
                                ptrdiff_t elementStride, bool imaginaryZero,
                                const LineSource* source, const StripSink* sink) {
-  Pass pass{};
-  pass.hooks = hooks;
-  pass.pool = pool;
-  pass.run = kernel.transformGroup;
-  pass.lanes = kernel.lanes;
-  pass.centre = centre;
-  pass.inverse = inverse;
-  pass.planned = length >= 2;
-  pass.columns = lineStride == 1;
-  pass.length = length;
-  pass.lines = lines;
-  pass.re = re;
-  pass.im = im;
-  pass.lineStride = lineStride;
-  pass.elementStride = elementStride;
+  Pass pass = PassOf(kernel, pool, hooks, centre, inverse, lineStride == 1, length, lines, re, im,
+                     lineStride, elementStride);
   pass.imaginaryZero = imaginaryZero;
   pass.source = source;
   pass.sink = sink;
   // This pass's own plans, in the rows' places of a plane's.
   PlanePassPlans own{};
   if (pass.planned) {
-    if (!PlanLength(&own.rowPlan, &own.rowLanes, length, kernel.lanes)) return RenderNoMemory;
-    const int threads = pool != nullptr ? pool->Threads() : 1;
-    const int32_t units = UnitsOf(pass).count;
-    const int wanted = units < threads ? int(units < 1 ? 1 : units) : threads;
-    while (own.scratchCount < wanted) {
-      if (CreateLaneScratch(&own.scratch[own.scratchCount], own.rowPlan.convolutionSize,
-                            pass.columns ? length : 0, kernel.lanes,
-                            pass.columns ? StripColumns : 0) != 0) {
-        ReleasePlanePassPlans(&own);
-        return RenderNoMemory;
-      }
-      ++own.scratchCount;
-    }
-    pass.plan = &own.rowPlan;
-    pass.lanePlan = &own.rowLanes;
-    pass.scratch = own.scratch;
-    pass.scratchCount = own.scratchCount;
+    if (!PlanLength(&own.rowPlan, &own.rowLanes, length, kernel.lanes) ||
+        !CreateScratch(&own, ScratchWanted(pool, UnitsOf(pass).count),
+                       own.rowPlan.convolutionSize, pass.columns ? length : 0, kernel.lanes))
+      return RenderNoMemory;
+    UsePlans(&pass, &own.rowPlan, &own.rowLanes, &own);
   }
   const RenderStatus status = RunStream(&pass);
   ReleasePlanePassPlans(&own);
