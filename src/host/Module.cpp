@@ -6,7 +6,12 @@
 HINSTANCE moduleInstance = nullptr;
 
 extern "C" BOOL WINAPI DLLMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) moduleInstance = instance;
+  if (reason == DLL_PROCESS_ATTACH) {
+    moduleInstance = instance;
+    // Threads that start and end in the process (the thread pool's workers
+    // among them) need nothing of the plug-in.
+    DisableThreadLibraryCalls(instance);
+  }
   // 256 characters are read; the byte behind them terminates the path on
   // systems that leave a path of that length unterminated.
   char path[257] = {};

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "engine/EngineThreads.h"
+#include "engine/ThreadStart.h"
 
 namespace {
 std::atomic<int> refusingFrom{0};
