@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchHost.h"
-#include "engine/LineKernel.h"
+#include "engine/kernels/LineKernel.h"
 #include "engine/reference/ScalarSteps.h"
 
 extern "C" void* __real_malloc(size_t bytes);

@@ -13,7 +13,7 @@
 
 #include "BenchHost.h"
 #include "BenchSizes.h"
-#include "engine/LineKernel.h"
+#include "engine/kernels/LineKernel.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ChirpPlan.h"
+#include "engine/transform/ChirpPlan.h"
 
 #include <gtest/gtest.h>
 

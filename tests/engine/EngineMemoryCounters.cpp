@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "engine/EngineMemory.h"
+#include "engine/memory/EngineMemory.h"
 
 namespace {
 int failingAllocation = 0;

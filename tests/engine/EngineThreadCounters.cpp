@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "engine/EngineThreads.h"
+#include "engine/threads/EngineThreads.h"
 
 namespace {
 std::atomic<int> refusingFrom{0};

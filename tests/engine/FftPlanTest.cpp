@@ -1,4 +1,4 @@
-#include "engine/FftPlan.h"
+#include "engine/transform/FftPlan.h"
 
 #include <gtest/gtest.h>
 

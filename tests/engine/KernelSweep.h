@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/LineKernel.h"
+#include "engine/kernels/LineKernel.h"
 #include "engine/reference/ScalarSteps.h"
 
 inline std::vector<const LineKernel*> AvailableKernels() {

@@ -2,7 +2,7 @@
 // the poll for line 200 k comes once every line before it is read, no line
 // of the block two after it is begun before it, and a stop ends the pass
 // with the threads at most two blocks ahead.
-#include "engine/LinePass.h"
+#include "engine/threads/LinePass.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "KernelSweep.h"
-#include "engine/WorkerPool.h"
+#include "engine/threads/WorkerPool.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "FakeHost.h"
 #include "RecordChecksum.h"
 #include "api/InstanceData.h"
-#include "engine/ChirpPlan.h"
+#include "engine/transform/ChirpPlan.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

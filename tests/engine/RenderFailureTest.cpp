@@ -9,7 +9,7 @@
 #include "EngineMemoryCounters.h"
 #include "EngineThreadCounters.h"
 #include "FakeHost.h"
-#include "engine/EngineMemory.h"
+#include "engine/memory/EngineMemory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The render through the processor's own kernel; KernelAgreementTest holds
 // every kernel to the same bits.
-#include "engine/SpectrumRender.h"
+#include "engine/render/SpectrumRender.h"
 
 #include <gtest/gtest.h>
 

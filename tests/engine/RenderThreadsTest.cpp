@@ -1,7 +1,7 @@
 // The thread count: the processors the process may use, replaced by a
 // valid SPECTRAVELLE_THREADS, within 1 .. MaxRenderThreads; fewer threads
 // for less work.
-#include "engine/RenderThreads.h"
+#include "engine/threads/RenderThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // gives the next render of the same size the same samples as fresh buffers
 // would, a render of another size lets the buffers go before it takes its
 // own, and the workers stay until the workspace is released.
-#include "engine/RenderWorkspace.h"
+#include "engine/render/RenderWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "EngineThreadCounters.h"
 #include "FakeHost.h"
 #include "KernelSweep.h"
-#include "engine/WorkerPool.h"
+#include "engine/threads/WorkerPool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/SampleFormat.h"
+#include "engine/samples/SampleFormat.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

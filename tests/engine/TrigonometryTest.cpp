@@ -1,4 +1,4 @@
-#include "engine/Trigonometry.h"
+#include "engine/transform/Trigonometry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the calling thread always, workers that come up late take part from the
 // next round, workers that the system refuses leave fewer threads and no
 // failure, dismissed workers end without a join, and none outlives its pool.
-#include "engine/WorkerPool.h"
+#include "engine/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

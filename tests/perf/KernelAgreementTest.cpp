@@ -10,8 +10,8 @@
 #include "EngineMemoryCounters.h"
 #include "FakeHost.h"
 #include "KernelSweep.h"
-#include "engine/RenderWorkspace.h"
-#include "engine/WorkerPool.h"
+#include "engine/render/RenderWorkspace.h"
+#include "engine/threads/WorkerPool.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/reference/ScalarSteps.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
-#include "engine/VectorColourPlane.h"
+#include "engine/render/VectorColourPlane.h"
 #endif
 
 namespace {

@@ -3,7 +3,7 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
-#include "engine/MagnitudeSse2.h"
+#include "engine/kernels/MagnitudeSse2.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

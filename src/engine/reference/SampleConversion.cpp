@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/SampleFormat.h"
+#include "engine/samples/SampleFormat.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The render of the scalar steps: every plane read into a float buffer of its
 // own first, each colour plane transformed in place, then all written.
-#include "engine/RenderWorkspace.h"
-#include "engine/SpectrumRender.h"
+#include "engine/render/RenderWorkspace.h"
+#include "engine/render/SpectrumRender.h"
 #include "engine/reference/ScalarSteps.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/ChirpPlan.h"
-#include "engine/LineKernel.h"
-#include "engine/SampleLayout.h"
+#include "engine/transform/ChirpPlan.h"
+#include "engine/kernels/LineKernel.h"
+#include "engine/samples/SampleLayout.h"
 
 class WorkerPool;
 

@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "engine/EngineMemory.h"
+#include "engine/memory/EngineMemory.h"
 #include "engine/reference/ScalarSteps.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
-#include "engine/LinePass.h"
+#include "engine/threads/LinePass.h"
 #endif
 
 RenderStatus TransformLines(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
