@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/FloatState.h"
+#include "engine/threads/FloatState.h"
 #include "host/HostDialogs.h"
 #include "host/HostHandles.h"
 #include "host/HostKind.h"

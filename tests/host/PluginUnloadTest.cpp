@@ -22,7 +22,7 @@
 #include "DialogCatcher.h"
 #include "RenderReference.h"
 #include "api/InstanceData.h"
-#include "engine/RenderThreads.h"
+#include "engine/threads/RenderThreads.h"
 
 namespace {
 
