@@ -105,3 +105,6 @@ void EngineCloseWorkers(EngineWorkers* workers) {
 }
 
 void EngineYield() { std::this_thread::yield(); }
+
+// Each pool's threads end with it.
+void EngineEndThreads() {}

@@ -1,6 +1,6 @@
 // The engine's one way to have threads. A render's workers come from the
-// system through this seam: in the plug-in DLL from the process's thread
-// pool (EngineThreadsWindows.cpp, compiled into the DLL), elsewhere from
+// system through this seam: in the plug-in DLL from a thread pool of the
+// system's (EngineThreadsWindows.cpp, compiled into the DLL), elsewhere from
 // threads of the C++ library (EngineThreads.cpp, for native builds and
 // their tests; test builds count its starts and can refuse any). The engine
 // itself stays portable.
@@ -26,6 +26,10 @@ void EngineStartTask(EngineWorkers* workers, EngineTask task, void* context);
 void EngineWaitTask(EngineWorkers* workers);
 // Ends them; accepts null.
 void EngineCloseWorkers(EngineWorkers* workers);
+
+// Gives back to the system what the workers came from; the module that
+// holds the engine calls it as it is unloaded, after its last render.
+void EngineEndThreads();
 
 // Offers the processor to another thread that wants it (on a shared
 // machine, perhaps the very thread a waiting one waits for).
