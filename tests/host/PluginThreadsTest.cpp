@@ -3,7 +3,6 @@
 // the workers are lent by the process's thread pool while the render runs,
 // and SPECTRAVELLE_THREADS=1 asks for none.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -11,24 +10,13 @@
 #include <vector>
 
 #include "PluginHarness.h"
+#include "ThreadCount.h"
 #include "RenderReference.h"
 
 namespace {
 
 constexpr int16 height = 600;
 constexpr int16 width = 700;
-
-int ThreadsOfThisProcess() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
-}
 
 // A gray image delivered whole, with callbacks that note their thread and,
 // at the progress call after the plane, the process's threads.

@@ -10,7 +10,6 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
-#include <tlhelp32.h>
 #include <xmmintrin.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 
 #include "DialogCatcher.h"
 #include "RenderReference.h"
+#include "ThreadCount.h"
 #include "api/InstanceData.h"
 #include "engine/threads/RenderThreads.h"
 
@@ -34,18 +34,6 @@ std::string PluginPath() {
   std::string folder = path;
   folder.erase(folder.find_last_of('\\') + 1);
   return folder + "Spectravelle.8bf";
-}
-
-int ThreadsOfThisProcess() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
 }
 
 uint16_t X87Control() {
