@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   }
   Image pixels{width, height, planes, {}, {}};
   pixels.in.resize(size_t(width) * height * planes);
-  for (size_t k = 0; k < pixels.in.size(); ++k) pixels.in[k] = uint8_t((k * 7919 + k / 4099) % 251);
+  // 64-bit arithmetic: the same image in both builds.
+  for (uint64_t k = 0; k < pixels.in.size(); ++k) pixels.in[k] = uint8_t((k * 7919 + k / 4099) % 251);
   pixels.out = pixels.in;
   image = &pixels;
   std::vector<PluginEntry> entries;
