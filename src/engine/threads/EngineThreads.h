@@ -1,9 +1,10 @@
 // The engine's one way to have threads. A render's workers come from the
-// system through this seam: in the plug-in DLL from a thread pool of the
-// system's (EngineThreadsWindows.cpp, compiled into the DLL), elsewhere from
-// threads of the C++ library (EngineThreads.cpp, for native builds and
-// their tests; test builds count its starts and can refuse any). The engine
-// itself stays portable.
+// system through this seam, which each program names: in the plug-in DLL a
+// thread pool of the system's (EngineThreadsWindows.cpp,
+// spectravelle_engine_threads_pool), elsewhere threads of the C++ library
+// (EngineThreads.cpp with ThreadStart.cpp, spectravelle_engine_threads_system;
+// the tests count its starts and can refuse any). The engine itself stays
+// portable.
 #pragma once
 
 // What a worker runs: `thread` is 1 .. the workers' count.

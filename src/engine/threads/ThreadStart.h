@@ -1,8 +1,8 @@
 // How the C++ library's side of the engine's threads (EngineThreads.cpp)
-// starts one, met in one place so that a thread the system refuses is too;
-// test builds link a counting replacement of ThreadStart.cpp in its place,
-// which can also refuse a chosen start. Native builds only: the plug-in DLL
-// has the system's thread pool instead.
+// starts one, met in one place so that a thread the system refuses is too:
+// ThreadStart.cpp in spectravelle_engine_threads_system, a counting start
+// that can also refuse a chosen one in the tests' seam library. Not in the
+// plug-in DLL, whose workers come from a thread pool of the system's.
 #pragma once
 
 #include <thread>

@@ -1,6 +1,9 @@
 // The test builds' replacement of the engine's thread start: the same
 // threads, counted, and any chosen start refused as a system out of threads
-// would refuse it. Linked into test programs in place of ThreadStart.cpp.
+// would refuse it, for the C++ library's side of the engine's threads
+// (EngineThreads.cpp). With it, the seam library
+// spectravelle_engine_threads_counted, which test programs name where the
+// plug-in names its thread pool.
 #pragma once
 
 // The start numbered refuseAt (1 = the next one) and every later one are
