@@ -10,8 +10,8 @@
 #include <random>
 
 #include "api/ImageMode.h"
-#include "engine/RecordRender.h"
-#include "engine/SpectrumRender.h"
+#include "engine/records/RecordRender.h"
+#include "engine/render/SpectrumRender.h"
 
 double Seconds() {
   using Clock = std::chrono::steady_clock;

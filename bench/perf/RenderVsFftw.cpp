@@ -13,8 +13,8 @@
 
 #include "BenchHost.h"
 #include "BenchSizes.h"
-#include "engine/LineKernel.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/kernels/LineKernel.h"
+#include "engine/kernels/ScalarKernel.h"
 
 namespace {
 

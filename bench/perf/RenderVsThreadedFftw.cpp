@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchHost.h"
-#include "engine/LineKernel.h"
+#include "engine/kernels/LineKernel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/RenderThreads.h"
+#include "engine/threads/RenderThreads.h"
 
 namespace {
 

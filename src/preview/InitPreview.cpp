@@ -2,7 +2,7 @@
 
 #include "api/HostRequest.h"
 #include "api/ImageMode.h"
-#include "engine/RecordRender.h"
+#include "engine/records/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "engine/EngineMemory.h"
+#include "engine/memory/EngineMemory.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 

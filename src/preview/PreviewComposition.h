@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/InstanceData.h"
-#include "engine/RenderWorkspace.h"
+#include "engine/render/RenderWorkspace.h"
 
 // Allocates the missing preview buffers; memFullErr when one could not be had.
 OSErr AllocPreviewBuffers(InstanceData* instance);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "api/PluginApi.h"
-#include "engine/SampleFormat.h"
+#include "engine/samples/SampleFormat.h"
 
 // The sample of plane p at row r, column c of a whole-image buffer whose
 // pixels are planes x bytesPerSample bytes apart. 16-bit samples are in the

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "api/ImageMode.h"
-#include "engine/RecordRender.h"
-#include "engine/SpectrumRender.h"
+#include "engine/records/RecordRender.h"
+#include "engine/render/SpectrumRender.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
-#include "engine/LinePass.h"
+#include "engine/threads/LinePass.h"
 #endif
-#include "engine/WorkerPool.h"
+#include "engine/threads/WorkerPool.h"
 
 namespace {
 // Padding at every row end, so that a render that ignores rowBytes shows.

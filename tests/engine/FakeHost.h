@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "api/PluginApi.h"
-#include "engine/LineKernel.h"
-#include "engine/RenderWorkspace.h"
-#include "engine/SampleLayout.h"
+#include "engine/kernels/LineKernel.h"
+#include "engine/render/RenderWorkspace.h"
+#include "engine/samples/SampleLayout.h"
 
 class FakeHost {
  public:

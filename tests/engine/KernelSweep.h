@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/LineKernel.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/kernels/LineKernel.h"
+#include "engine/kernels/ScalarKernel.h"
 
 inline std::vector<const LineKernel*> AvailableKernels() {
   std::vector<const LineKernel*> kernels{&ScalarLineKernel()};

@@ -11,7 +11,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "api/ImageMode.h"
-#include "engine/RecordRender.h"
+#include "engine/records/RecordRender.h"
 
 namespace {
 

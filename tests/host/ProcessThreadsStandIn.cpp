@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/RenderThreads.h"
+#include "engine/threads/RenderThreads.h"
 #include "host/ProcessThreads.h"
 
 int RenderThreadsOfProcess() {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/RenderThreads.h"
+#include "engine/threads/RenderThreads.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "RenderReference.h"
 
 #include "api/ImageMode.h"
-#include "engine/LineKernel.h"
-#include "engine/RecordRender.h"
-#include "engine/SpectrumRender.h"
+#include "engine/kernels/LineKernel.h"
+#include "engine/records/RecordRender.h"
+#include "engine/render/SpectrumRender.h"
 
 namespace {
 int32_t brightnessOfReference = 0;

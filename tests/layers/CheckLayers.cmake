@@ -5,10 +5,10 @@
 cmake_minimum_required(VERSION 3.25)
 set(cases
   "api|api/PluginApi.h|found"
-  "api|engine/SpectrumRender.h|missing"
+  "api|engine/render/SpectrumRender.h|missing"
   "engine|api/InstanceData.h|found"
   "engine|preview/PreviewComposition.h|missing"
-  "preview|engine/SpectrumRender.h|found"
+  "preview|engine/render/SpectrumRender.h|found"
   "preview|ui/PreviewState.h|missing"
   "ui|preview/PreviewComposition.h|found"
   "ui|host/Selectors.h|missing")

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "PreviewTestHost.h"
-#include "engine/EngineMemory.h"
+#include "engine/memory/EngineMemory.h"
 #include "preview/PreviewComposition.h"
 
 namespace {

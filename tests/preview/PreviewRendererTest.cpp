@@ -9,7 +9,7 @@
 #include "EngineMemoryCounters.h"
 #include "EngineThreadCounters.h"
 #include "PreviewTestHost.h"
-#include "engine/LineKernel.h"
+#include "engine/kernels/LineKernel.h"
 #include "preview/PreviewComposition.h"
 
 namespace {

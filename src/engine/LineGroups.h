@@ -1,9 +1,0 @@
-// The group transforms of the vector kernels, one per instruction set.
-#pragma once
-
-#include "engine/LanePlan.h"
-
-void TransformGroupSse2(const ChirpPlan& plan, const LanePlan& lanePlan, LaneScratch* scratch,
-                        int centre, int inverse, const LineGroup& group);
-void TransformGroupAvx2(const ChirpPlan& plan, const LanePlan& lanePlan, LaneScratch* scratch,
-                        int centre, int inverse, const LineGroup& group);

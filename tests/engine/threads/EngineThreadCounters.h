@@ -1,0 +1,13 @@
+// The test builds' replacement of the engine's thread start: the same
+// threads, counted, and any chosen start refused as a system out of threads
+// would refuse it. The seam library spectravelle_engine_threads_counted,
+// which test programs name where the shipped plug-in names EngineThreads.cpp's.
+#pragma once
+
+// The start numbered refuseAt (1 = the next one) and every later one are
+// refused; 0 turns the refusal off. Counting restarts at each call.
+void RefuseEngineThreadsFrom(int refuseAt);
+// Starts asked for since the last RefuseEngineThreadsFrom call.
+int EngineThreadStartsRequested();
+// Threads started and not yet finished, across the whole process.
+int EngineThreadsRunning();
