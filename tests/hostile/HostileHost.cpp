@@ -8,7 +8,7 @@
 
 #include "HostileSuites.h"
 #include "host/SystemBlocks.h"
-#include "host/TwoLevelHandle.h"
+#include "host/HostHandles.h"
 
 namespace {
 
