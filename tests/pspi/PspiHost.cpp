@@ -275,6 +275,8 @@ int16 PspiHost::Run(PspiImage& target, Rect selection, bool dialog, const std::s
   memory.slot = slot;
   FreeLibrary(module);
   ++frees;
+  HMODULE left = nullptr;
+  unloaded = !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, pluginPath.c_str(), &left);
   if (record.parameters != restored) DisposeHandle(record.parameters);
   if (restored != nullptr) GlobalFree(restored);
   record.parameters = nullptr;

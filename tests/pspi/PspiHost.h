@@ -55,6 +55,8 @@ class PspiHost {
   std::vector<int32> drawnModes;
   int loads = 0;
   int frees = 0;
+  // Whether the module was gone once the last run had freed it.
+  bool unloaded = false;
   // Whether the buffers of the continue lay elsewhere than those of the start.
   bool buffersMoved = false;
 

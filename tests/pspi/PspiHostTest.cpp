@@ -85,6 +85,7 @@ TEST(PspiHost, OrdinaryRunsAreRight) {
   }
   EXPECT_EQ(host.loads, 4);
   EXPECT_EQ(host.frees, 4);
+  EXPECT_TRUE(host.unloaded);
 }
 
 // A repeat comes to a new load of the module, with the data slot of the
@@ -95,14 +96,17 @@ TEST(PspiHost, RepeatsWithTheLastValuesGiveTheFirstRunsImage) {
   PspiImage first = original;
   ASSERT_EQ(host.Run(first, inner, true, "80"), 0);
   ASSERT_FALSE(host.drawings.empty()) << "the dialog drew its preview";
+  EXPECT_TRUE(host.unloaded);
   const PspiImage expected = Filtered(original, inner, 80);
   ASSERT_EQ(first.pixels, expected.pixels);
   ASSERT_NE(expected.pixels, Filtered(original, inner, DefaultBrightness).pixels);
   EXPECT_EQ(host.memory.parameters.size(), sizeof(Parameters)) << "the block is the suite's handle";
   for (int repeat = 0; repeat < 3; ++repeat) {
     PspiImage again = original;
+    const intptr_t slot = host.memory.slot;
     ASSERT_EQ(host.Run(again, inner, false), 0) << repeat;
     EXPECT_EQ(again.pixels, first.pixels) << repeat;
+    EXPECT_NE(host.memory.slot, slot) << "an instance of the last load is not this load's";
   }
 }
 
@@ -141,12 +145,27 @@ TEST(PspiNextProcess, RepeatsTheFirstProcesssRun) {
   const char* path = std::getenv("PSPI_MEMORY");
   if (path == nullptr) GTEST_SKIP() << "run from ARepeatInTheNextProcessGivesTheFirstRunsImage";
   PspiHost host(PluginBesideProgram());
-  ASSERT_TRUE(host.memory.Load(path));
-  ASSERT_NE(host.memory.slot, 0);
   const PspiImage original = Image(plugInModeRGBColor, true, 32, 24);
+  // A run of this process first, so that whatever lies at the address the
+  // last process left in the slot is this process's own.
+  PspiImage other = original;
+  ASSERT_EQ(host.Run(other, inner, false), 0);
+  ASSERT_TRUE(host.memory.Load(path));
+  const intptr_t stale = host.memory.slot;
+  ASSERT_NE(stale, 0);
+  MEMORY_BASIC_INFORMATION region{};
+  const bool there = VirtualQuery(reinterpret_cast<void*>(stale), &region, sizeof region) == sizeof region &&
+                     region.State == MEM_COMMIT && (region.Protect & (PAGE_READWRITE | PAGE_READONLY)) != 0;
+  std::vector<char> before;
+  if (there) before.assign(reinterpret_cast<char*>(stale), reinterpret_cast<char*>(stale) + sizeof(InstanceData));
   PspiImage again = original;
   ASSERT_EQ(host.Run(again, inner, false), 0);
   EXPECT_EQ(again.pixels, Filtered(original, inner, 80).pixels);
+  EXPECT_NE(host.memory.slot, stale);
+  if (there)
+    EXPECT_EQ(std::vector<char>(reinterpret_cast<char*>(stale), reinterpret_cast<char*>(stale) + sizeof(InstanceData)),
+              before)
+        << "nothing is written through the last process's slot";
 }
 
 // A uniform image: its plain preview is all white and its spectrum black
