@@ -220,6 +220,7 @@ void HostileHost::Run(const HostileCase& c) {
     r.parameters = &master;
     suites.handleProcs.getSizeProc = nullptr;
   }
+  const Handle handed = r.parameters;
   for (int16 selector : c.selectors) Call(selector);
   // As a host: continue while a request stands.
   const Rect zero{0, 0, 0, 0};
@@ -236,8 +237,8 @@ void HostileHost::Run(const HostileCase& c) {
     lastBrightness = reinterpret_cast<Parameters*>(*r.parameters)->brightness;
     FreeSystemBlock(*r.parameters);
     FreeSystemBlock(r.parameters);
-  } else if (suites.Holds(r.parameters)) {
-    // Made through the suite, which frees it with the rest.
+  } else if (r.parameters != handed && suites.Holds(r.parameters)) {
+    // Made by the plug-in through the suite, which frees it with the rest.
     lastBrightness = reinterpret_cast<Parameters*>(*r.parameters)->brightness;
   } else {
     lastBrightness = r.parameters == nullptr ? DefaultBrightness : INT32_MIN;
