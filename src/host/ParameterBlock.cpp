@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class Found { None, ThroughFirstWord, Elsewhere };
-
 constexpr size_t wordSize = sizeof(char*);
 
 // Whether a block of the host's holds a brightness: size bytes, where a
@@ -34,44 +32,37 @@ const char* FirstWord(Handle handle) {
   return ReadableBytes(handle, wordSize) == wordSize ? *handle : nullptr;
 }
 
-Found Examine(const FilterRecord& record, int16* elsewhere) {
+// Whether the handle leads through its first word to a block that holds a
+// brightness.
+bool Examine(const FilterRecord& record) {
   const Handle handle = record.parameters;
-  if (handle == nullptr) return Found::None;
+  if (handle == nullptr) return false;
   size_t size = 0;
-  if (IsOwnTwoLevelHandle(handle))
-    return SystemBlockSize(*handle, &size) && size >= sizeof(Parameters) ? Found::ThroughFirstWord
-                                                                         : Found::None;
+  if (IsOwnTwoLevelHandle(handle)) return SystemBlockSize(*handle, &size) && size >= sizeof(Parameters);
   // Any other handle is the host's, of any shape and from anywhere.
   const char* first = FirstWord(handle);
   if (IsTwoLevelHandle(handle)) {
     // Ours from an earlier load that the host kept, or a copy of one: its
     // data address holds only while that is still a block of ours.
-    return SystemBlockSize(first, &size) && size >= sizeof(Parameters) ? Found::ThroughFirstWord
-                                                                       : Found::None;
+    return SystemBlockSize(first, &size) && size >= sizeof(Parameters);
   }
   if (HandleSuiteTellsSizes(record.handleProcs)) {
-    if (first == nullptr) return Found::None;
+    if (first == nullptr) return false;
     const int32 reported = record.handleProcs->getSizeProc(handle);
-    return HoldsBrightness(first, reported > 0 ? size_t(reported) : 0) ? Found::ThroughFirstWord
-                                                                       : Found::None;
+    return HoldsBrightness(first, reported > 0 ? size_t(reported) : 0);
   }
   const char* global = nullptr;
-  if (MovableGlobalBlock(handle, &global, &size)) {
-    if (!HoldsBrightness(global, size)) return Found::None;
-    if (first == global) return Found::ThroughFirstWord;
-    // Global handles laid out otherwise: the brightness moves to a block
-    // that every reader reaches.
-    std::memcpy(elsewhere, global, sizeof(int16));
-    return Found::Elsewhere;
-  }
-  if (first == nullptr) return Found::None;
+  // A global handle whose first word is not its data (no Windows lays them
+  // out so) is none, as every reader of the block follows that word.
+  if (MovableGlobalBlock(handle, &global, &size)) return first == global && HoldsBrightness(global, size);
+  if (first == nullptr) return false;
   // The data may be global memory, which tells its size.
-  if (SystemBlockSize(first, &size))
-    return HoldsBrightness(first, size) ? Found::ThroughFirstWord : Found::None;
-  return MayHoldBrightness(first) ? Found::ThroughFirstWord : Found::None;
+  if (SystemBlockSize(first, &size)) return HoldsBrightness(first, size);
+  return MayHoldBrightness(first);
 }
 
-// The host's handles are Mac handles: their first word is the data address.
+// A suite's handle is read as every reader of the block reads it: through
+// its first word, the data address.
 Handle NewParameterHandle(const HandleProcs* suite) {
   if (HandleSuiteUsable(suite)) {
     Handle handle = suite->newProc(sizeof(Parameters));
@@ -90,19 +81,15 @@ Handle NewParameterHandle(const HandleProcs* suite) {
 
 }  // namespace
 
-bool ParameterBlockUsable(const FilterRecord& record) {
-  int16 elsewhere = 0;
-  return Examine(record, &elsewhere) == Found::ThroughFirstWord;
-}
+bool ParameterBlockUsable(const FilterRecord& record) { return Examine(record); }
 
 void MakeParameterBlock(InstanceData* instance) {
   FilterRecord* record = instance->filterRecord;
-  int16 brightness = DefaultBrightness;
-  if (Examine(*record, &brightness) == Found::ThroughFirstWord) return;
+  if (ParameterBlockUsable(*record)) return;
   record->parameters = NewParameterHandle(record->handleProcs);
   if (record->parameters == nullptr) {
     SetResultWord(instance, memFullErr);
     return;
   }
-  ParametersOf(record)->brightness = brightness;
+  ParametersOf(record)->brightness = DefaultBrightness;
 }

@@ -20,8 +20,7 @@ bool ParameterBlockUsable(const FilterRecord& record);
 // (ParameterBlockUsable), so that a played or chosen brightness has
 // somewhere to go: through the host's handle suite when it is usable, so
 // that a host that keeps its handles as bytes keeps the brightness, and in
-// the plug-in's own format otherwise. The brightness is the default, or the
-// one that a global block held where its first word does not lead.
+// the plug-in's own format otherwise; with the default brightness.
 // memFullErr in the result word, and no handle, when it cannot be had. An
 // unusable handle is the host's: it is left to the host, not disposed.
 void MakeParameterBlock(InstanceData* instance);

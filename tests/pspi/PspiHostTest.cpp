@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,26 +147,29 @@ TEST(PspiNextProcess, RepeatsTheFirstProcesssRun) {
   if (path == nullptr) GTEST_SKIP() << "run from ARepeatInTheNextProcessGivesTheFirstRunsImage";
   PspiHost host(PluginBesideProgram());
   const PspiImage original = Image(plugInModeRGBColor, true, 32, 24);
-  // A run of this process first, so that whatever lies at the address the
-  // last process left in the slot is this process's own.
+  // A run of this process first: the address that the last process left in
+  // the slot may then hold this process's first instance, which is not the
+  // next load's either, rather than the next load's own.
   PspiImage other = original;
   ASSERT_EQ(host.Run(other, inner, false), 0);
   ASSERT_TRUE(host.memory.Load(path));
   const intptr_t stale = host.memory.slot;
   ASSERT_NE(stale, 0);
-  MEMORY_BASIC_INFORMATION region{};
-  const bool there = VirtualQuery(reinterpret_cast<void*>(stale), &region, sizeof region) == sizeof region &&
-                     region.State == MEM_COMMIT && (region.Protect & (PAGE_READWRITE | PAGE_READONLY)) != 0;
-  std::vector<char> before;
-  if (there) before.assign(reinterpret_cast<char*>(stale), reinterpret_cast<char*>(stale) + sizeof(InstanceData));
+  // Where nothing lies at that address here, a page of this test's own goes
+  // there, which nothing but a plug-in reading the slot would write.
+  void* page = VirtualAlloc(reinterpret_cast<void*>(stale), sizeof(InstanceData), MEM_RESERVE | MEM_COMMIT,
+                            PAGE_READWRITE);
+  const std::vector<char> pattern(sizeof(InstanceData), char(0xA5));
+  auto* at = reinterpret_cast<char*>(stale);
+  if (page != nullptr) std::memcpy(at, pattern.data(), pattern.size());
   PspiImage again = original;
   ASSERT_EQ(host.Run(again, inner, false), 0);
   EXPECT_EQ(again.pixels, Filtered(original, inner, 80).pixels);
-  EXPECT_NE(host.memory.slot, stale);
-  if (there)
-    EXPECT_EQ(std::vector<char>(reinterpret_cast<char*>(stale), reinterpret_cast<char*>(stale) + sizeof(InstanceData)),
-              before)
-        << "nothing is written through the last process's slot";
+  EXPECT_NE(host.memory.slot, stale) << "a new instance in the slot";
+  if (page != nullptr) {
+    EXPECT_EQ(std::vector<char>(at, at + pattern.size()), pattern) << "nothing is written through the old slot";
+    VirtualFree(page, 0, MEM_RELEASE);
+  }
 }
 
 // A uniform image: its plain preview is all white and its spectrum black
