@@ -96,13 +96,13 @@ LRESULT CALLBACK PreviewPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM 
 void PaintPreview(InstanceData* instance, HWND pane) {
   PAINTSTRUCT paint;
   HDC context = BeginPaint(pane, &paint);
-  PSPixelMap map;
-  PSPixelMask mask;
+  PreviewPixels pixels{};
   const FilterRecord* record = instance != nullptr ? instance->filterRecord : nullptr;
   if (context != nullptr && record != nullptr && record->displayPixels != nullptr &&
-      BuildPreviewPixelMap(instance, &map, &mask)) {
-    record->displayPixels(&map, &map.bounds, 0, 0, context);
+      BuildPreviewPixels(instance, &pixels)) {
+    record->displayPixels(&pixels.map, &pixels.map.bounds, 0, 0, context);
   }
+  ReleasePreviewPixels(&pixels);
   EndPaint(pane, &paint);
 }
 
