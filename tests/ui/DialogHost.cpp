@@ -12,7 +12,7 @@
 namespace {
 
 typedef void (*PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
-typedef int (*StateProbe)();
+typedef int (*StateProbe)(HWND dialog);
 
 DialogHost* current;
 HMODULE plugin;
@@ -129,7 +129,7 @@ DialogHost::DialogHost(int imageWidth, int imageHeight) : width(imageWidth), hei
 
 DialogHost::~DialogHost() { current = nullptr; }
 
-int DialogHost::PreviewState() { return stateProbe(); }
+int DialogHost::StateOf(HWND window) { return stateProbe(window); }
 
 void DialogHost::Call(int16 selector, void* selectorRecord) {
   pluginMain(selector, selectorRecord, &data, &result);
@@ -230,7 +230,7 @@ void DialogHost::Spy(HWND window) {
 LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
-    stateAfterInit = PreviewState();
+    stateAfterInit = StateOf(window);
     const InstanceData* instance = Instance();
     if (instance == nullptr) return answer;  // the about box
     const int32 pw = instance->proxyRect.right - instance->proxyRect.left;
@@ -243,7 +243,7 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return answer;
   }
   if (message == WM_DESTROY) {
-    stateAtDestroy = PreviewState();
+    stateAtDestroy = StateOf(window);
   }
   const int id = LOWORD(wParam);
   const bool tracked = message == WM_PREVIEW_FULL || message == WM_PREVIEW_PLAIN ||
@@ -252,7 +252,7 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                                                   id == IDC_ZOOM_IN || id == IDC_ZOOM_OUT));
   if (!tracked) return CallWindowProcA(dialogProc, window, message, wParam, lParam);
   const size_t index = events.size();
-  events.push_back(DialogEvent{message, wParam, depth, PreviewState(), polls, planesDone, 0});
+  events.push_back(DialogEvent{message, wParam, depth, StateOf(window), polls, planesDone, 0});
   ++depth;
   const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
   --depth;

@@ -14,12 +14,15 @@
 
 #include "api/InstanceData.h"
 
+// What the state probe reports for a window that holds no dialog record.
+constexpr int NoDialogRecord = -1;
+
 // One message that reached the dialog and what happened while it ran.
 struct DialogEvent {
   UINT message;
   WPARAM wParam;
   int depth;        // 0 from the dialog's own loop, 1 from inside a render
-  int stateBefore;  // PreviewState when it arrived
+  int stateBefore;  // the preview state when it arrived
   int polls;        // abortProc calls while it ran
   int planesDone;   // progress reports while it ran
   int16 resultAfter;
@@ -59,7 +62,10 @@ class DialogHost {
   std::string Text(int id) const;
   InstanceData* Instance() const { return reinterpret_cast<InstanceData*>(data); }
   Parameters* Brightness() const { return ParametersOf(&record); }
-  static int PreviewState();
+  // The preview state in the record of the window under test, or
+  // NoDialogRecord.
+  int PreviewState() const { return StateOf(dialog); }
+  static int StateOf(HWND window);
 
   // What a user's actions send.
   void Click(HWND control);

@@ -37,7 +37,8 @@ class FilterDialogTest : public ::testing::Test {
     EXPECT_THAT(host.failures, IsEmpty());
     // Every way out leaves no render behind and no preview buffer allocated.
     EXPECT_EQ(host.stateAtDestroy, PreviewIdle);
-    EXPECT_EQ(DialogHost::PreviewState(), PreviewIdle);
+    // and nothing holds the record of the dialog that has gone.
+    EXPECT_EQ(host.PreviewState(), NoDialogRecord);
     InstanceData* instance = host.Instance();
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->proxyPixels, nullptr);
@@ -413,12 +414,12 @@ TEST_F(FilterDialogTest, AClickInThePaneWhileIdleStillLetsTheBrightnessRender) {
               // Sent, so the state is seen before the mouse move that the
               // capture may cause can pan the view and reset it.
               SendMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-              EXPECT_EQ(DialogHost::PreviewState(), PreviewStop);
+              EXPECT_EQ(h.PreviewState(), PreviewStop);
               mark = h.events.size();
               PostMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
             },
             [&](DialogHost& h) {
-              EXPECT_EQ(DialogHost::PreviewState(), PreviewIdle);
+              EXPECT_EQ(h.PreviewState(), PreviewIdle);
               EXPECT_THAT(Trace(h, mark), ElementsAre("full done"));
               mark = h.events.size();
               h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT);
