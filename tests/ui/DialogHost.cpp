@@ -229,6 +229,7 @@ void DialogHost::Spy(HWND window) {
 
 LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
+    if (beforeInit) beforeInit(window);
     const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
     stateAfterInit = StateOf(window);
     const InstanceData* instance = Instance();
@@ -244,6 +245,9 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
   if (message == WM_DESTROY) {
     stateAtDestroy = StateOf(window);
+    const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
+    if (afterMessage) afterMessage(window, message, wParam);
+    return answer;
   }
   const int id = LOWORD(wParam);
   const bool tracked = message == WM_PREVIEW_FULL || message == WM_PREVIEW_PLAIN ||
@@ -260,6 +264,7 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   event.polls = polls - event.polls;
   event.planesDone = planesDone - event.planesDone;
   event.resultAfter = result;
+  if (afterMessage) afterMessage(window, message, wParam);
   return answer;
 }
 

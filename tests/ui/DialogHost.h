@@ -77,6 +77,11 @@ class DialogHost {
   // Runs action from inside the next abortProc call, that is while a full
   // render is on the stack.
   void OnNextPoll(std::function<void()> action) { onPoll = std::move(action); }
+  // Run with the dialog's window just before it receives WM_INITDIALOG, and
+  // just after it has handled WM_DESTROY or one of the messages the events
+  // record.
+  std::function<void(HWND window)> beforeInit;
+  std::function<void(HWND window, UINT message, WPARAM wParam)> afterMessage;
 
   std::vector<DialogEvent> events;
   std::vector<PaintRecord> paints;

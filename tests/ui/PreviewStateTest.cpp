@@ -3,6 +3,8 @@
 // and what is posted to the dialog.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ui/PreviewState.h"
 
 namespace {
@@ -71,6 +73,10 @@ const Transitions Table[] = {
     {"DialogEnds", PreviewEvent::DialogEnds, 0,
      {Idle, Idle, Idle, Idle, Idle}, {None, None, None, None, None}, 0},
 };
+
+void PrintTo(const Transitions& row, std::ostream* out) {
+  *out << row.event << " with " << row.renders << " render(s) running";
+}
 
 class PreviewTransitions : public ::testing::TestWithParam<Transitions> {};
 
