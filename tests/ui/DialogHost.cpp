@@ -157,6 +157,16 @@ void DialogHost::About(std::vector<Step> steps) {
   Call(0, &aboutRecord);
 }
 
+void DialogHost::AboutOwnedBy(HWND window) {
+  PlatformData nestedPlatform{};
+  nestedPlatform.hwnd = reinterpret_cast<intptr_t>(window);
+  AboutRecord nested{};
+  nested.platformData = &nestedPlatform;
+  intptr_t noData = 0;
+  int16 aboutResult = 0;
+  pluginMain(0, &nested, &noData, &aboutResult);
+}
+
 std::string DialogHost::Text(int id) const {
   char text[256] = {};
   GetDlgItemTextA(dialog, id, text, sizeof text);
@@ -221,16 +231,22 @@ OSErr DialogHost::Deliver() {
   return 0;
 }
 
+// Each dialog keeps its own window procedure, so that a dialog opened over
+// another (the about box over the filter dialog) is watched too. The first
+// dialog of a run is the one under test.
 void DialogHost::Spy(HWND window) {
-  dialog = window;
-  dialogProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogSpy)));
+  if (dialog == nullptr || !IsWindow(dialog)) dialog = window;
+  const LONG_PTR proc =
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogSpy));
+  SetPropA(window, "DialogHostProc", reinterpret_cast<HANDLE>(proc));
 }
 
 LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto dialogProc = reinterpret_cast<WNDPROC>(GetPropA(window, "DialogHostProc"));
   if (message == WM_INITDIALOG) {
-    if (beforeInit) beforeInit(window);
+    if (beforeInit && window == dialog) beforeInit(window);
     const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
+    if (window != dialog) return answer;
     stateAfterInit = StateOf(window);
     const InstanceData* instance = Instance();
     if (instance == nullptr) return answer;  // the about box
@@ -243,8 +259,12 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PeekMessageA(&waiting, window, WM_PREVIEW_FULL, WM_PREVIEW_FULL, PM_NOREMOVE) != 0;
     return answer;
   }
+  if (message == WM_NCDESTROY) {
+    RemovePropA(window, "DialogHostProc");
+    return CallWindowProcA(dialogProc, window, message, wParam, lParam);
+  }
   if (message == WM_DESTROY) {
-    stateAtDestroy = StateOf(window);
+    if (window == dialog) stateAtDestroy = StateOf(window);
     const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
     if (afterMessage) afterMessage(window, message, wParam);
     return answer;

@@ -55,6 +55,9 @@ class DialogHost {
   // continue while the plug-in asks for data, finish; the result of start.
   int16 Run(std::vector<Step> steps, int storedBrightness = -1);
   void About(std::vector<Step> steps);
+  // The about selector from wherever the host is, the box owned by window
+  // and without steps of its own: something else must close it.
+  void AboutOwnedBy(HWND window);
 
   HWND Dialog() const { return dialog; }
   void SetOwner(HWND window) { platform.hwnd = reinterpret_cast<intptr_t>(window); }
@@ -115,7 +118,6 @@ class DialogHost {
   PlatformData platform{};
   AboutRecord aboutRecord{};
   HWND dialog = nullptr;
-  WNDPROC dialogProc = nullptr;
   int depth = 0;
   std::vector<Step> script;
   size_t nextStep = 0;

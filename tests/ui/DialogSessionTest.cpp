@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DialogHost.h"
 #include "DialogTrace.h"
 #include "FilterDialogFixture.h"
@@ -204,7 +206,9 @@ TEST_P(MessagesAfterTheEnd, ChangeNothing) {
   ASSERT_TRUE(sent);
   ExpectUnchanged(before, after);
   // Destroyed, the dialog holds its record no more.
-  if (late.after == WM_DESTROY) EXPECT_EQ(stateSeen, NoDialogRecord);
+  if (late.after == WM_DESTROY) {
+    EXPECT_EQ(stateSeen, NoDialogRecord);
+  }
   EXPECT_EQ(host.Brightness()->brightness, 50);
 }
 
@@ -217,5 +221,62 @@ INSTANTIATE_TEST_SUITE_P(
         // Destroyed before any of its ways out ran.
         LateMessages{"DestroyedByTheHost", WM_DESTROY, userCanceledErr}),
     [](const ::testing::TestParamInfo<LateMessages>& info) { return info.param.name; });
+
+// An about box opened over the filter dialog while it renders, as a host
+// might: what the timer that closes it saw.
+struct AboutOver {
+  HWND dialog, box;
+  int boxState, dialogState;
+};
+AboutOver aboutOver;
+
+BOOL CALLBACK FindTheAboutBox(HWND window, LPARAM) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (window == aboutOver.dialog || std::strcmp(name, "#32770") != 0) return TRUE;
+  aboutOver.box = window;
+  return FALSE;
+}
+
+void CALLBACK CloseTheAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), FindTheAboutBox, 0);
+  if (aboutOver.box == nullptr) return;  // not up yet
+  KillTimer(nullptr, timer);
+  aboutOver.boxState = DialogHost::StateOf(aboutOver.box);
+  aboutOver.dialogState = DialogHost::StateOf(aboutOver.dialog);
+  PostMessageA(aboutOver.box, WM_CLOSE, 0, 0);
+}
+
+TEST_F(FilterDialogTest, AnAboutBoxOverARenderingDialogSharesNothingWithIt) {
+  aboutOver = AboutOver{nullptr, nullptr, 0, 0};
+  size_t mark = 0;
+  const int16 result = host.Run(
+      {[&](DialogHost& h) {
+         mark = h.events.size();
+         h.OnNextPoll([&h] {
+           aboutOver.dialog = h.Dialog();
+           SetTimer(nullptr, 0, 10, CloseTheAboutBox);
+           h.AboutOwnedBy(h.Dialog());
+         });
+         h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT);
+       },
+       [&](DialogHost& h) {
+         ASSERT_NE(aboutOver.box, nullptr);
+         EXPECT_FALSE(IsWindow(aboutOver.box));
+         EXPECT_EQ(aboutOver.boxState, NoDialogRecord);
+         EXPECT_EQ(aboutOver.dialogState, PreviewRendering);
+         // The render under the box went on to its end.
+         EXPECT_THAT(Trace(h, mark), ElementsAre("full done", "pump close"));
+         EXPECT_EQ(h.PreviewState(), PreviewIdle);
+         mark = h.events.size();
+         h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT);
+       },
+       [&](DialogHost& h) {
+         EXPECT_THAT(Trace(h, mark), ElementsAre("full done"));
+         h.Click(h.Control(IDOK));
+       }});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(host.Brightness()->brightness, 52);
+}
 
 }  // namespace
