@@ -9,9 +9,9 @@
 #include "preview/ViewGeometry.h"
 #include "resources/ResourceIds.h"
 #include "ui/BrightnessControls.h"
+#include "ui/DialogRecord.h"
 #include "ui/MessageQueue.h"
 #include "ui/PreviewPane.h"
-#include "ui/DialogRecord.h"
 #include "ui/PreviewState.h"
 
 namespace {
