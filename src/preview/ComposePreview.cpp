@@ -148,7 +148,7 @@ bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewR
   if (renderer == nullptr) renderer = &local;
   // A renderer of the caller's is the dialog's, which renders again soon.
   renderer->workspace.keepWorkers = renderer != &local;
-  DialogPoll dialog{renderer->poll, false};
+  DialogPoll dialog{renderer->poll, renderer->pollContext, false};
   FilterRecord* record = instance->filterRecord;
   const OSErr err = RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace,
                                      instance->renderThreads, &dialog);
