@@ -19,6 +19,7 @@ ARCHIVES = {
     "libmingw32.a": "mingw-w64 runtime",
     "libmingwex.a": "mingw-w64 runtime",
     "libmsvcrt.a": "mingw-w64 runtime",
+    "libmoldname.a": "mingw-w64 runtime",
     "libucrt.a": "mingw-w64 runtime",
     "libucrtbase.a": "mingw-w64 runtime",
     "libgcc.a": "GCC runtime library",
