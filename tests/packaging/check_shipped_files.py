@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks what a reproducible build needs of each shipped Windows file: no
 time stamp in its PE header, its export, import, resource and load
-configuration directories, no debug directory with one, and no path of the
+configuration directories and its version resource, no debug directory, and no path of the
 folders it was built in.
 
     check_shipped_files.py [--path FOLDER]... FILE...
@@ -85,6 +85,11 @@ class Pe:
         if debug:
             for i in range(debug[1] // 28):
                 found.append(("debug directory entry %d" % i, self.u32(debug[0] + 28 * i + 4)))
+        # A version resource's fixed part ends with the file's date.
+        if resources:
+            at = self.data.find(b"\xbd\x04\xef\xfe", resources[0], resources[0] + resources[1])
+            if at != -1:
+                found.append(("version resource's file date", self.u32(at + 44) | self.u32(at + 48)))
         config = self.directory(10)
         if config:
             found.append(("load configuration", self.u32(config[0] + 4)))
