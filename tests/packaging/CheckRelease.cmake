@@ -38,6 +38,24 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1767225600 ${P
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "making the archive failed (${status}): ${output}")
 endif()
+# The archive's bytes depend on the files' contents and names alone: made
+# again from files of other modification times, in another time zone, it is
+# the same.
+execute_process(COMMAND ${PYTHON} -c
+  "import os, sys\nfor top, _, names in os.walk(sys.argv[1]):\n  for n in names: os.utime(os.path.join(top, n), (1e9, 1e9))"
+  ${staged} RESULT_VARIABLE status)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1767225600 TZ=Asia/Tokyo
+                        ${PYTHON} ${MAKE_ARCHIVE} ${staged} ${DIST}/again.zip
+                RESULT_VARIABLE status ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "making the archive again failed (${status}): ${output}")
+endif()
+file(SHA256 ${archive} first)
+file(SHA256 ${DIST}/again.zip again)
+if(NOT first STREQUAL again)
+  message(FATAL_ERROR "the archive of the same files differs when their times or the time zone differ")
+endif()
+
 # Unpacked by another zip reader than the one that wrote it.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive} WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
