@@ -95,6 +95,50 @@ TEST(FilterHostImageRead, LosslessFormatsGiveBackEveryLayoutTheyHold) {
 
 // Photoshop composites the merged image of a transparent file on white: the
 // reader takes the white back out, within the sample range.
+// What common writers make of 16- and 32-bit BMPs: GIMP's 56-byte header
+// with the masks inside, Windows' 40-byte one with the masks after it,
+// ImageMagick's V4 and V5 headers; 565, 555, X888 and A888 bitfields.
+TEST(FilterHostImageRead, BmpBitfieldsOfEveryHeaderAreRead) {
+  struct Case {
+    const char* name;
+    int header, bits;
+    uint32_t masks[4];
+  } cases[] = {
+      {"v3_565", 56, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"v3_555", 56, 16, {0x7C00, 0x03E0, 0x001F, 0}},
+      {"v3_x888", 56, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"v3_a888", 56, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+      {"v3_a1555", 56, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}},
+      {"info_565", 40, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"info_x888", 40, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"v4_565", 108, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"v4_bgr_x888", 108, 32, {0xFF, 0xFF00, 0xFF0000, 0}},
+      {"v5_555", 124, 16, {0x7C00, 0x03E0, 0x001F, 0}},
+      {"v5_a888", 124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool alpha = c.masks[3] != 0;
+    Image source = NoiseImage(7, 5, 3, alpha, 8, 77);
+    Bytes bmp = EncodeBitfieldsBmp(source, c.header, c.bits, c.masks);
+    Image read;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(bmp.data(), bmp.size(), c.name, read, error)) << error;
+    ASSERT_EQ(read.width, 7);
+    ASSERT_EQ(read.height, 5);
+    ASSERT_EQ(read.colourPlanes, 3);
+    ASSERT_EQ(read.hasAlpha, alpha);
+    for (size_t i = 0; i < source.samples.size(); ++i) {
+      int channel = int(i % size_t(source.Planes()));
+      uint32_t mask = c.masks[channel], top = mask;
+      while (!(top & 1)) top >>= 1;
+      uint32_t stored = (source.samples[i] * top + 127) / 255;
+      int expected = int((stored * 255 + top / 2) / top);
+      ASSERT_LE(std::abs(int(read.samples[i]) - expected), 1) << "sample " << i << " of channel " << channel;
+    }
+  }
+}
+
 TEST(FilterHostImageRead, PsdColourIsUnmattedFromWhite) {
   struct Case {
     int depth;
