@@ -46,6 +46,40 @@ std::wstring Resolved(const std::wstring& root, const std::wstring& rest) {
   return parts.empty() ? path + L"\\" : path;
 }
 
+bool RefusedInNames(wchar_t c) {
+  return c == L'"' || c == L'<' || c == L'>' || c == L'|' || c == L'?' || c == L'*' || c == L':';
+}
+
+// Linux names may hold characters that Windows refuses in a name; Wine
+// lists such a file under its own name and a short 8.3 name, and opens it
+// by the short one only. Each such part of the path becomes its short
+// name when the folder holds it (on Windows no name holds them, and the
+// path stays as it was).
+std::wstring WithShortNames(const std::wstring& path, size_t from) {
+  std::wstring result = path.substr(0, from);
+  for (size_t at = from; at < path.size();) {
+    size_t end = path.find(L'\\', at + 1);
+    if (end == std::wstring::npos) end = path.size();
+    std::wstring part = path.substr(at + 1, end - at - 1);  // past its separator
+    bool refused = false;
+    for (wchar_t c : part) refused = refused || RefusedInNames(c);
+    std::wstring name = part;
+    WIN32_FIND_DATAW found;
+    HANDLE search = refused ? FindFirstFileExW((result + L"\\*").c_str(), FindExInfoStandard, &found,
+                                               FindExSearchNameMatch, nullptr, 0)
+                            : INVALID_HANDLE_VALUE;
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (part == found.cFileName && found.cAlternateFileName[0] != L'\0') name = found.cAlternateFileName;
+      } while (name == part && FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    result += L"\\" + name;
+    at = end;
+  }
+  return result;
+}
+
 }  // namespace
 
 std::wstring SystemPath(const std::string& utf8) {
@@ -72,7 +106,7 @@ std::wstring SystemPath(const std::string& utf8) {
     path = path[0] == L'\\' ? driveRoot + path : folder + L"\\" + path;
     if (folder.rfind(L"\\\\", 0) == 0) return path;  // a share as the current folder: as the system does
   }
-  return L"\\\\?\\" + Resolved(path.substr(0, 2), path.substr(2));
+  return L"\\\\?\\" + WithShortNames(Resolved(path.substr(0, 2), path.substr(2)), 2);
 }
 
 std::vector<std::string> CommandLineArguments() {
