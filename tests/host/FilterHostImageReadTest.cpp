@@ -139,6 +139,57 @@ TEST(FilterHostImageRead, BmpBitfieldsOfEveryHeaderAreRead) {
   }
 }
 
+namespace {
+
+// The JPEG with an Exif segment after its start marker that holds the
+// orientation tag (and a tag before it), in either byte order.
+Bytes WithExifOrientation(const Bytes& jpeg, uint16_t orientation, bool bigEndian) {
+  auto u16 = [&](Bytes& b, uint32_t v) {
+    if (bigEndian) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+    else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+  };
+  auto u32 = [&](Bytes& b, uint32_t v) {
+    if (bigEndian) { u16(b, v >> 16); u16(b, v & 0xFFFF); }
+    else { u16(b, v & 0xFFFF); u16(b, v >> 16); }
+  };
+  Bytes tiff = bigEndian ? Bytes{'M', 'M', 0, 42} : Bytes{'I', 'I', 42, 0};
+  u32(tiff, 8);
+  u16(tiff, 2);
+  for (uint32_t tag : {0x010Fu, 0x0112u}) {  // the maker, then the orientation
+    u16(tiff, tag);
+    u16(tiff, 3);
+    u32(tiff, 1);
+    u16(tiff, tag == 0x0112 ? orientation : 7);
+    u16(tiff, 0);
+  }
+  u32(tiff, 0);
+  Bytes segment = {'E', 'x', 'i', 'f', 0, 0};
+  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  Bytes out = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((segment.size() + 2) >> 8), uint8_t(segment.size() + 2)};
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(FilterHostImageRead, AJpegsExifOrientationIsKnown) {
+  Bytes jpeg = EncodeJpeg(PhotoLikeImage(16, 8, 3, 8, 1), 90);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), "plain.jpg", image, error)) << error;
+  EXPECT_EQ(image.orientation, 1);
+  for (bool big : {false, true}) {
+    for (uint16_t orientation : {1, 3, 6, 8}) {
+      Bytes tagged = WithExifOrientation(jpeg, orientation, big);
+      Image read;
+      ASSERT_TRUE(DecodeImage(tagged.data(), tagged.size(), "tagged.jpg", read, error)) << error;
+      EXPECT_EQ(read.orientation, orientation) << (big ? "big-endian" : "little-endian");
+      EXPECT_EQ(read.samples.size(), image.samples.size());
+    }
+  }
+}
+
 TEST(FilterHostImageRead, PsdColourIsUnmattedFromWhite) {
   struct Case {
     int depth;

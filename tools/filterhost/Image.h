@@ -22,6 +22,9 @@ struct Image {
   // value of the host range. Shared by the copies of the image; null when
   // the image was not read from a 16-bit file.
   std::shared_ptr<const std::vector<uint16_t>> fileSamples;
+  // The turn or mirror a JPEG's Exif data asks for (1 to 8, 1: as stored);
+  // filterhost filters the pixels as stored.
+  int orientation = 1;
 
   int Planes() const { return colourPlanes + (hasAlpha ? 1 : 0); }
   int BytesPerSample() const { return bitDepth / 8; }

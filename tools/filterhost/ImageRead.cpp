@@ -10,6 +10,7 @@
 #include "FileChecks.h"
 #include "Image.h"
 #include "ImageFormat.h"
+#include "JpegOrientation.h"
 #include "PsdFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -183,6 +184,7 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
     error = name + " cannot be read as a " + ImageFormatName(format) + " image: " + problem;
     return false;
   }
+  if (format == ImageFormat::Jpeg) image.orientation = JpegExifOrientation(data, size);
   std::vector<uint8_t> v4;
   if (format == ImageFormat::Bmp && WithV4Header(data, size, v4))
     return Decode(v4.data(), int(v4.size()), format, name, image, error);

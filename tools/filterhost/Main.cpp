@@ -116,6 +116,13 @@ int main() {
     PrintPluginInfo(options.plugin, properties, stdout);
     return exitDone;
   }
+  // A dialog that can never be shown would be waited for until the user
+  // gives up.
+  if ((options.dialog || options.about) && !WindowsCanBeShown())
+    return Fail(std::string(options.about ? "--about" : "--dialog") +
+                    " shows the plug-in's window, and no window can be made here: there is no display "
+                    "(under Wine: no X server, or DISPLAY is not set)",
+                exitBadInput);
   if (options.about) return ShowAbout(options, properties);
   return RunSession(options, properties);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "JpegOrientation.h"
 #include "WideNames.h"
 
 namespace {
@@ -56,6 +57,10 @@ bool SetUpImage(const std::string& input, const Options& options, FilterHost& ho
             std::to_string(image.height) + " image " + input;
     return false;
   }
+  if (image.orientation != 1)
+    std::fprintf(stderr, "filterhost: note: %s asks to be %s when shown (its Exif orientation is %d); "
+                "filterhost filters its pixels as they are stored\n",
+                input.c_str(), OrientationWords(image.orientation), image.orientation);
   settings.useRect = options.useRect;
   settings.filterRect = options.rect;
   settings.handleSuite = options.handleSuite;
