@@ -365,3 +365,19 @@ std::vector<BadFile> BadFileCorpus() {
   AddOthers(corpus);
   return corpus;
 }
+
+Bytes SixteenBitRgbaPng(int width, int height, const std::vector<uint16_t>& samples) {
+  Bytes raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (int i = 0; i < width * 4; ++i) {
+      uint16_t v = samples[size_t(y) * width * 4 + i];
+      raw.push_back(uint8_t(v >> 8));
+      raw.push_back(uint8_t(v));
+    }
+  }
+  Bytes header = {uint8_t(width >> 24), uint8_t(width >> 16), uint8_t(width >> 8), uint8_t(width),
+                  uint8_t(height >> 24), uint8_t(height >> 16), uint8_t(height >> 8), uint8_t(height),
+                  16, 6, 0, 0, 0};
+  return PngFromChunks({{"IHDR", header}, {"IDAT", StoredZlib(raw)}, {"IEND", {}}});
+}

@@ -11,22 +11,7 @@ namespace {
 
 std::string TempPath(const char* name) { return testing::TempDir() + name; }
 
-// A 16-bit RGBA PNG holding the given samples (in the file's range), as
-// another program would write it: stored blocks, no row filters.
-Bytes SixteenBitPng(int width, int height, const std::vector<uint16_t>& samples) {
-  Bytes raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int i = 0; i < width * 4; ++i) {
-      uint16_t v = samples[size_t(y) * width * 4 + i];
-      raw.push_back(uint8_t(v >> 8));
-      raw.push_back(uint8_t(v));
-    }
-  }
-  Bytes header = {0, 0, 0, uint8_t(width), 0, 0, 0, uint8_t(height), 16, 6, 0, 0, 0};
-  return PngFromChunks({{"IHDR", header}, {"IDAT", StoredZlib(raw)}, {"IEND", {}}});
-}
-
+#ifndef _WIN32
 // The samples of a PNG as decoded by Pillow, one line of numbers.
 std::string PillowSamples(const std::string& path) {
   std::string command = "/usr/bin/python3 -c \"import sys, hashlib; from PIL import Image; "
@@ -39,6 +24,7 @@ std::string PillowSamples(const std::string& path) {
   pclose(pipe);
   return text;
 }
+#endif
 
 }  // namespace
 
@@ -48,7 +34,7 @@ TEST(PngIo, SixteenBitSamplesTheHostLeavesAloneAreWrittenAsRead) {
   const int width = 16, height = 8;
   std::vector<uint16_t> file(size_t(width) * height * 4);
   for (size_t i = 0; i < file.size(); ++i) file[i] = uint16_t(i * 4099 + 1);  // odd values, most not in the host range
-  Bytes png = SixteenBitPng(width, height, file);
+  Bytes png = SixteenBitRgbaPng(width, height, file);
   Image image;
   std::string error;
   ASSERT_TRUE(DecodeImage(png.data(), png.size(), "sixteen.png", image, error)) << error;
@@ -93,9 +79,11 @@ TEST(PngIo, AStreamCompressedInBandsDecodesAsOneStream) {
     std::string oneFile = TempPath("png_io_one.png"), manyFile = TempPath("png_io_many.png");
     ASSERT_TRUE(WritePng(oneFile, c.image, error, PngWriting{1})) << error;
     ASSERT_TRUE(WritePng(manyFile, c.image, error, PngWriting{7})) << error;
+#ifndef _WIN32  // Pillow is a Linux program: the native build asks it
     std::string pillow = PillowSamples(manyFile);
     EXPECT_FALSE(pillow.empty());
     EXPECT_EQ(pillow, PillowSamples(oneFile));
+#endif
     std::remove(oneFile.c_str());
     std::remove(manyFile.c_str());
   }

@@ -61,6 +61,11 @@ int FilterImage(FilterSession& session, const Options& options, const PluginProp
     return Fail(input + ": " + error, exitBadInput);
   int code = RunAll(session, options, output);
   if (code == exitDone && Interrupted()) code = StoppedBeforeWriting(output);
+  if (code == exitDone && options.verbose) {
+    FinishProgress();
+    std::fprintf(stderr, "filterhost: writing %s\n", output.c_str());
+    std::fflush(stderr);
+  }
   if (code == exitDone && !WriteResult(output, session.host.result, Interrupted, error))
     code = Interrupted() ? StoppedBeforeWriting(output) : Fail(error, exitBadInput);
   // The next image of a batch needs the memory.
