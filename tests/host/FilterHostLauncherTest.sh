@@ -65,6 +65,9 @@ expect_refusal "--build wants win32 or win64" "$launcher" sample.png --build arm
 expect_refusal "--dialog opens a window, and there is no display" env -u DISPLAY "$launcher" sample.png --dialog
 expect_refusal "--brightness wants a whole number from 1 to 100" "$launcher" sample.png --brightness 0
 expect_refusal "--rect 1,1,1,5 is empty" "$launcher" sample.png --rect 1,1,1,5
+# filterhost itself, where no window can be made, refuses at once.
+expect_refusal "--dialog shows the plug-in's window, and no window can be made here" \
+  env -u DISPLAY timeout 60 "$source_dir/cmake/wine-run" "$filterhost" --dialog "$plugin" sample.png dialog.png
 cp sample.png ./-dash.png
 "$launcher" --quiet -- -dash.png > dash.log 2>&1 && [ -f ./-dash.spectrum.png ] || fail "-- -dash.png: $(cat dash.log)"
 
