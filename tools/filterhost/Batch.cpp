@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -24,6 +25,17 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The length of "\\?\C:", "\\?\UNC\server\share", "C:" or "\\server\share"
+// at the start of a path.
+size_t RootLength(const std::wstring& path) {
+  size_t at = path.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+  bool share = path.compare(at, 4, L"UNC\\") == 0 || (at == 0 && path.rfind(L"\\\\", 0) == 0);
+  if (!share) return std::min(path.size(), at + 2);
+  size_t server = path.find(L'\\', at + (at == 4 ? 4 : 2));
+  size_t end = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+  return end == std::wstring::npos ? path.size() : end;
+}
+
 // The folder and every missing folder above it, as mkdir -p does.
 bool MakeOutDir(const std::string& dir, std::string& error) {
   std::wstring path = SystemPath(dir);
@@ -33,8 +45,8 @@ bool MakeOutDir(const std::string& dir, std::string& error) {
     error = "cannot use " + dir + " as the output folder: it is a file";
     return false;
   }
-  // From the top down: the first separator past the "\\?\C:\" prefix.
-  for (size_t at = path.find(L'\\', 7); ; at = path.find(L'\\', at + 1)) {
+  // From the top down, past the drive or the share, which are never made.
+  for (size_t at = path.find(L'\\', RootLength(path) + 1); ; at = path.find(L'\\', at + 1)) {
     std::wstring folder = path.substr(0, at);
     DWORD kind = GetFileAttributesW(folder.c_str());
     if (kind == INVALID_FILE_ATTRIBUTES && !CreateDirectoryW(folder.c_str(), nullptr) &&
