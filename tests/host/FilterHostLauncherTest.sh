@@ -75,24 +75,31 @@ cp sample.png ./-dash.png
 # takes a while. filterhost says "writing" with --verbose just before.
 convert -size 4000x3000 xc: +noise Random -depth 16 "$work/big.png"
 # Runs "$@" as a job of its own process group, sends SIGINT to the group as
-# soon as the log says the write began, and prints the job's status.
-interrupt_while_writing() {
-  local log="$1"; shift
+# soon as the log says the step began, and prints the job's status.
+interrupt_at() {
+  local step="$1" log="$2"; shift 2
   set -m
   "$@" > "$log" 2>&1 &
   local job=$!
   set +m
   for _ in $(seq 600); do
-    grep -q "filterhost: writing" "$log" && break
+    grep -q "$step" "$log" && break
     sleep 0.05
   done
-  grep -q "filterhost: writing" "$log" || fail "the write never began: $(cat "$log")"
+  grep -q "$step" "$log" || fail "\"$step\" never came: $(cat "$log")"
   kill -INT -- "-$job"
   local status=0
   wait "$job" || status=$?
   echo "$status"
 }
+interrupt_while_writing() { interrupt_at "filterhost: writing" "$@"; }
 cd "$work"
+# During the plug-in's render (its continue selector follows start).
+status=$(interrupt_at "filterhost: start -> 0" render-int.log "$source_dir/cmake/wine-run" "$filterhost" --verbose \
+  "$plugin" big.png big-render.png)
+[ "$status" = 3 ] || fail "filterhost stopped by Ctrl+C in the render exits $status, not 3: $(cat render-int.log)"
+grep -q "stopped by Ctrl+C; big-render.png was not written" render-int.log || fail "no word of the stop: $(cat render-int.log)"
+ls big-render.png* >/dev/null 2>&1 && fail "Ctrl+C left $(ls big-render.png*)"
 status=$(interrupt_while_writing direct-int.log "$source_dir/cmake/wine-run" "$filterhost" --verbose "$plugin" big.png big-direct.png)
 [ "$status" = 3 ] || fail "filterhost stopped by Ctrl+C exits $status, not 3: $(cat direct-int.log)"
 grep -q "stopped by Ctrl+C; big-direct.png was not written" direct-int.log || fail "no word of the stop: $(cat direct-int.log)"
