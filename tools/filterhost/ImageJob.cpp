@@ -10,7 +10,9 @@
 
 namespace {
 
-int StoppedBeforeWriting(const std::string& output);
+int StoppedBeforeWriting(const std::string& output) {
+  return Fail("stopped by Ctrl+C; " + output + " was not written", exitInterrupted);
+}
 
 int RunAll(FilterSession& session, const Options& options, const std::string& output) {
   for (int run = 1; run <= options.repeat; ++run) {
@@ -41,14 +43,6 @@ int Fail(const std::string& message, int code) {
   std::fflush(stderr);
   return code;
 }
-
-namespace {
-
-int StoppedBeforeWriting(const std::string& output) {
-  return Fail("stopped by Ctrl+C; " + output + " was not written", exitInterrupted);
-}
-
-}  // namespace
 
 int FilterImage(FilterSession& session, const Options& options, const PluginProperties& properties,
                 const std::string& input, const std::string& output, const NameCheck& nameFree) {
