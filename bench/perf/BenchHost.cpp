@@ -75,7 +75,7 @@ void BenchHost::ReleaseBuffers() {
 bool BenchHost::Stop(void* context) {
   BenchHost* host = static_cast<BenchHost*>(context);
   if (host->recordPolls) host->polls.push_back(Seconds() - host->startSeconds);
-  if (host->dialogPoll != nullptr && host->dialogPoll() != 0) {
+  if (host->dialogPoll != nullptr && host->dialogPoll(host->dialogPollContext) != 0) {
     host->stoppedByDialog = true;
     return true;
   }

@@ -35,7 +35,8 @@ class BenchHost {
   // continue selector's does.
   bool keepWorkers = false;
   // Asked first at every poll when set; nonzero stops the render.
-  int (*dialogPoll)() = nullptr;
+  int (*dialogPoll)(void* context) = nullptr;
+  void* dialogPollContext = nullptr;
   // Poll times in seconds since the render began, when recording is on.
   bool recordPolls = false;
   std::vector<double> polls;

@@ -13,16 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "ui/DialogRecord.h"
 #include "ui/PreviewState.h"
 
 namespace {
 
 constexpr UINT WM_BENCH_SLIDER = WM_APP + 9;
 double handledAt = 0;
+// The dialog whose stop poll the renders call, as the real one's is found.
+DialogRecord dialog{};
 
 LRESULT CALLBACK SliderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_BENCH_SLIDER) {
-    PreviewState = PreviewRestart;
+    dialog.preview.state = PreviewRestart;
     handledAt = Seconds();
     return 0;
   }
@@ -46,7 +49,7 @@ struct Response {
 };
 
 Response RenderWithMoveAt(BenchHost& host, const LineKernel& kernel, HWND window, double delay) {
-  PreviewState = PreviewRendering;
+  dialog.preview = {PreviewRendering, 1};
   handledAt = 0;
   std::atomic<double> postedAt{0};
   const double start = Seconds();
@@ -60,7 +63,7 @@ Response RenderWithMoveAt(BenchHost& host, const LineKernel& kernel, HWND window
   host.Render(kernel);
   const double returned = Seconds();
   user.join();
-  PreviewState = PreviewIdle;
+  dialog.preview = {PreviewIdle, 0};
   MSG late;
   while (PeekMessageA(&late, window, 0, 0, PM_REMOVE)) {
   }
@@ -96,6 +99,7 @@ void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longe
     return;
   }
   host.dialogPoll = &PumpPreviewMessages;
+  host.dialogPollContext = &dialog;
   host.ReleaseBuffers();
   const double start = Seconds();
   host.Render(kernel);
@@ -115,6 +119,7 @@ void TimePreviewResponse(BenchHost& host, const LineKernel& kernel, double longe
     handedOn.push_back(RenderWithMoveAt(host, kernel, window, moment(random)));
   host.ReleaseBuffers();
   host.dialogPoll = nullptr;
+  host.dialogPollContext = nullptr;
   double afterStop = 0;
   PrintRow("first render", fresh, &afterStop);
   PrintRow("render after a stop", handedOn, &afterStop);

@@ -6,6 +6,7 @@
 #include "host/HostDialogs.h"
 #include "host/HostHandles.h"
 #include "host/HostKind.h"
+#include "host/OwnBlocks.h"
 #include "host/ParameterBlock.h"
 #include "host/ProcessThreads.h"
 #include "host/Selectors.h"
@@ -18,7 +19,7 @@ namespace {
 InstanceData* AcquireFireworksInstance(FilterRecord* record, intptr_t* data, int16* result) {
   const HandleProcs* suite = record->handleProcs;
   Handle handle = reinterpret_cast<Handle>(*data);
-  bool created = handle == nullptr;
+  bool created = !IsOwnBlock(OwnKind::Instance, handle);
   if (created) handle = HostNewHandle(suite, sizeof(InstanceData));
   if (handle == nullptr) return nullptr;
   auto* instance = reinterpret_cast<InstanceData*>(HostLockHandle(suite, handle));
@@ -36,19 +37,23 @@ InstanceData* AcquireFireworksInstance(FilterRecord* record, intptr_t* data, int
     // A memFullErr from here stays in the result word: only the selector's
     // own steps can overwrite it.
     PrepareParameters(instance);
+    RememberOwnBlock(OwnKind::Instance, handle);
     *data = reinterpret_cast<intptr_t>(handle);
   }
   return instance;
 }
 
 InstanceData* AcquireInstance(FilterRecord* record, intptr_t* data, int16* result) {
+  // A host may keep the slot's value across loads and processes: only an
+  // instance that this load made is read through it.
   auto* instance = reinterpret_cast<InstanceData*>(*data);
-  bool created = instance == nullptr;
+  bool created = !IsOwnBlock(OwnKind::Instance, instance);
   if (created) {
     // Never freed: the host's slot holds the address for as long as the
     // module is loaded.
     instance = static_cast<InstanceData*>(NewSystemBlock(sizeof(InstanceData)));
     if (instance == nullptr) return nullptr;
+    RememberOwnBlock(OwnKind::Instance, instance);
     *data = reinterpret_cast<intptr_t>(instance);
   }
   instance->result = result;

@@ -146,7 +146,7 @@ Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
 bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewRenderer* renderer) {
   PreviewRenderer local{};
   if (renderer == nullptr) renderer = &local;
-  DialogPoll dialog{renderer->poll, false};
+  DialogPoll dialog{renderer->poll, renderer->pollContext, false};
   FilterRecord* record = instance->filterRecord;
   const OSErr err = RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace,
                                      instance->renderThreads, &dialog);

@@ -14,7 +14,7 @@ void FreePreviewBuffers(InstanceData* instance);
 OSErr InitPreview(InstanceData* instance);
 
 // What the preview keeps from one render to the next: the dialog's stop
-// poll, the buffers of a render that the dialog stopped, and the render's
+// poll with the dialog's context for it, the buffers of a render that the dialog stopped, and the render's
 // worker threads. A stop is almost always followed at once by a render of
 // the same area (a slider moved, a drag ended), which takes them over: the
 // stop then frees nothing, which for a large view would keep the dialog
@@ -22,7 +22,8 @@ OSErr InitPreview(InstanceData* instance);
 // pages and starts no threads (under Wine each takes most of a millisecond,
 // and joining them as long).
 struct PreviewRenderer {
-  int (*poll)();  // nonzero: the dialog wants the render to stop; null: none
+  int (*poll)(void* context);  // nonzero: the dialog wants the render to stop; null: none
+  void* pollContext;
   RenderWorkspace workspace;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/memory/EngineMemory.h"
+
 namespace {
 
 // The proxy is always 8-bit, so the deep modes are shown as their 8-bit kin.
@@ -48,4 +50,47 @@ bool BuildPreviewPixelMap(const InstanceData* instance, PSPixelMap* map, PSPixel
   }
   map->masks = mask;
   return true;
+}
+
+bool HostDrawsGrayWrong(OSType hostSig) {
+  // 'GIMP' as a four-character code, and the same bytes read the other way.
+  return hostSig == 0x47494D50u || hostSig == 0x504D4947u;
+}
+
+bool BuildPreviewPixels(const InstanceData* instance, PreviewPixels* pixels) {
+  pixels->widened = nullptr;
+  if (!BuildPreviewPixelMap(instance, &pixels->map, &pixels->mask)) return false;
+  PSPixelMap& map = pixels->map;
+  if (map.imageMode != 1 || !HostDrawsGrayWrong(instance->filterRecord->hostSig)) return true;
+  const int32 width = map.bounds.right;
+  const int32 height = map.bounds.bottom;
+  const int32 samples = map.colBytes;
+  // The last of several samples is the one a transparency mask reads.
+  const int32 widenedBytes = samples > 1 ? 4 : 3;
+  auto* widened = static_cast<unsigned char*>(
+      EngineAllocate(uint64_t(width) * uint64_t(height), size_t(widenedBytes)));
+  if (widened == nullptr) return true;
+  const auto* from = static_cast<const unsigned char*>(map.baseAddr);
+  unsigned char* to = widened;
+  for (int32 i = 0; i < width * height; ++i, from += samples, to += widenedBytes) {
+    to[0] = to[1] = to[2] = from[0];
+    if (widenedBytes == 4) to[3] = from[samples - 1];
+  }
+  const bool maskInPixels = map.masks != nullptr && pixels->mask.maskData != instance->proxyMask;
+  map.imageMode = 3;
+  map.rowBytes = widenedBytes * width;
+  map.colBytes = widenedBytes;
+  map.baseAddr = widened;
+  if (maskInPixels) {
+    pixels->mask.maskData = widened + 3;
+    pixels->mask.rowBytes = 4 * width;
+    pixels->mask.colBytes = 4;
+  }
+  pixels->widened = widened;
+  return true;
+}
+
+void ReleasePreviewPixels(PreviewPixels* pixels) {
+  EngineFree(pixels->widened);
+  pixels->widened = nullptr;
 }

@@ -2,18 +2,8 @@
 
 #include <windows.h>
 
+#include "ui/DialogRecord.h"
 #include "ui/MessageQueue.h"
-
-namespace {
-
-MSG pumpMessage;
-
-bool StopRequested() {
-  return PreviewState == PreviewStop || PreviewState == PreviewRestart ||
-         PreviewState == PreviewRezoom;
-}
-
-}  // namespace
 
 void RemoveWaitingMessages(UINT message) {
   MSG discarded;
@@ -21,25 +11,27 @@ void RemoveWaitingMessages(UINT message) {
   }
 }
 
-int PumpPreviewMessages() {
-  if (PreviewState == PreviewIdle) return 0;
-  while (PeekMessageA(&pumpMessage, nullptr, 0, 0, PM_REMOVE)) {
-    if (pumpMessage.message == WM_CLOSE) {
+int PumpPreviewMessages(void* context) {
+  const auto* record = static_cast<const DialogRecord*>(context);
+  if (record == nullptr || record->preview.state == PreviewIdle) return 0;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_CLOSE) {
       // Closing outranks every render waiting: the dialog's own loop takes the
       // close again once the render has unwound.
       RemoveWaitingMessages(WM_PREVIEW_FULL);
       RemoveWaitingMessages(WM_PREVIEW_PLAIN);
-      PostMessageA(pumpMessage.hwnd, WM_CLOSE, pumpMessage.wParam, pumpMessage.lParam);
+      PostMessageA(message.hwnd, WM_CLOSE, message.wParam, message.lParam);
       return 1;
     }
-    if (pumpMessage.message == WM_QUIT) {
+    if (message.message == WM_QUIT) {
       // Taken from the queue here it would be lost to the host's own loop.
-      PostQuitMessage(static_cast<int>(pumpMessage.wParam));
+      PostQuitMessage(static_cast<int>(message.wParam));
       return 1;
     }
-    TranslateMessage(&pumpMessage);
-    DispatchMessageA(&pumpMessage);
-    if (StopRequested()) return 1;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    if (PreviewStopWanted(record->preview.state)) return 1;
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "EngineMemoryCounters.h"
 #include "SimulatedHost.h"
@@ -24,12 +25,21 @@ struct HostBlock {
   int32 size;
 };
 
+// The suite's handles still alive: the host frees them after a run,
+// those the plug-in made through the suite among them.
+std::set<Handle>& Made() {
+  static std::set<Handle> made;
+  return made;
+}
+
 Handle PSAPI NewHandle(int32 size) {
   if (size < 0 || size > 4096) return nullptr;
   auto* block = new HostBlock{new char[size_t(size > 0 ? size : 1)](), size};
+  Made().insert(&block->data);
   return &block->data;
 }
 void PSAPI DisposeHandle(Handle h) {
+  if (Made().erase(h) == 0) return;
   auto* block = reinterpret_cast<HostBlock*>(h);
   delete[] block->data;
   delete block;
@@ -69,10 +79,9 @@ void Prepare(FuzzedDataProvider& data, SimulatedHost& host, HostBlock* purged) {
   }
   switch (data.ConsumeIntegralInRange(0, 3)) {
     case 1: {
-      // The host's own: short blocks only where its suite can tell their
-      // size; nothing else can, and such a block is taken at its word.
-      const bool told = r.handleProcs != nullptr && r.handleProcs->numHandleProcs >= 3;
-      r.parameters = NewHandle(data.ConsumeIntegralInRange(told ? 0 : 2, 4));
+      // The host's own, of any size: its suite may tell it, and where
+      // nothing does the sanitizer's shadow tells the plug-in's stand-in.
+      r.parameters = NewHandle(data.ConsumeIntegralInRange(0, 4));
       break;
     }
     case 2: r.parameters = &purged->data; break;
@@ -102,17 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   {
     SimulatedHost host(&PluginMain, width, height, planes, mode);
     Prepare(data, host, &purged);
-    Handle hostParameters = host.record.parameters != &purged.data ? host.record.parameters : nullptr;
     const int count = data.ConsumeIntegralInRange(1, 10);
     for (int i = 0; i < count; ++i) {
       if (host.Call(Selector(data)) == 0x5A5A) Fail("no result word");
       if (host.inChanged) Fail("the input changed");
     }
-    // The host's own handle is the host's to free; the plug-in's go with
-    // the host's Release.
-    if (hostParameters != nullptr && host.record.parameters == hostParameters) host.record.parameters = nullptr;
-    if (hostParameters != nullptr) DisposeHandle(hostParameters);
-    if (host.record.parameters == &purged.data) host.record.parameters = nullptr;
+    // The suite's handles are the host's to free, the parameter block the
+    // plug-in made through it among them; blocks of the plug-in's own
+    // format go with the host's Release.
+    if (Made().count(host.record.parameters) != 0 || host.record.parameters == &purged.data)
+      host.record.parameters = nullptr;
+    while (!Made().empty()) DisposeHandle(*Made().begin());
   }
   if (EngineBlocksLive() != 0) Fail("engine blocks left");
   if (SystemBlocksLive() != 0) Fail("system blocks left");

@@ -51,7 +51,7 @@ void Fill(std::vector<unsigned char>* bytes, FuzzedDataProvider& data) {
 }
 
 int dialogStops = 0;
-int StopEveryThird() { return ++dialogStops % 3 == 0 ? 1 : 0; }
+int StopEveryThird(void*) { return ++dialogStops % 3 == 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Fill(&host.mask, data);
   instance.proxyRect = Rect{0, 0, data.ConsumeIntegralInRange<int16>(0, 160),
                             data.ConsumeIntegralInRange<int16>(0, 160)};
-  PreviewRenderer renderer{data.ConsumeBool() ? &StopEveryThird : nullptr, {}};
+  PreviewRenderer renderer{data.ConsumeBool() ? &StopEveryThird : nullptr, nullptr, {}};
   if (AllocPreviewBuffers(&instance) == noErr) {
     InitPreview(&instance);
     instance.zoomLevel = data.ConsumeIntegral<int16>();

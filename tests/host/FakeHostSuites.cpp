@@ -19,10 +19,10 @@ struct Block {
 };
 
 Handle PSAPI NewHandle(int32 size) {
-  if (handles->failNew) return nullptr;
   Handle spare = handles->spare;
   handles->spare = nullptr;
-  return spare != nullptr ? spare : handles->Make(size);
+  if (spare != nullptr) return spare;
+  return handles->failNew ? nullptr : handles->Make(size);
 }
 
 void PSAPI DisposeHandle(Handle h) {
@@ -112,7 +112,14 @@ FakeHandleSuite::~FakeHandleSuite() {
 
 Handle FakeHandleSuite::Make(int32 size) {
   auto* block = static_cast<Block*>(std::calloc(1, sizeof(Block)));
-  block->data = static_cast<char*>(std::calloc(1, size_t(std::max(size, 1))));
+  char* data = static_cast<char*>(std::calloc(1, size_t(std::max(size, 1))));
+  // As a host's newProc when memory runs out.
+  if (block == nullptr || data == nullptr) {
+    std::free(block);
+    std::free(data);
+    return nullptr;
+  }
+  block->data = data;
   block->size = size;
   live.insert(&block->data);
   return &block->data;

@@ -13,7 +13,7 @@ struct FakeHandleSuite {
   HandleProcs procs{};
   bool failNew = false;
   bool failLock = false;
-  Handle spare = nullptr;  // newProc hands this out once, without allocating
+  Handle spare = nullptr;  // newProc hands this out once, without allocating, failNew or not
   int locks = 0;
   int unlocks = 0;
   std::set<Handle> live;

@@ -134,18 +134,20 @@ TEST(FilterRender, AnEmptyWorkRectWritesNothingButFillsColumnStrides) {
 }
 
 TEST(FilterRender, TheDialogsPollComesBeforeTheHostsAbort) {
-  static int dialogPolls;
-  dialogPolls = 0;
+  // The dialog's poll finds its count through the context it is handed.
+  int dialogPolls = 0;
   RecordHost host(1, plugInModeGrayScale);
-  DialogPoll dialog{[] { return ++dialogPolls == 2 ? 1 : 0; }, false};
+  DialogPoll dialog{[](void* polls) { return ++*static_cast<int*>(polls) == 2 ? 1 : 0; },
+                    &dialogPolls, false};
   RenderWorkspace workspace{};
   EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, 1, &dialog),
             userCanceledErr);
   EXPECT_TRUE(dialog.stopped);
+  EXPECT_EQ(dialogPolls, 2);
   EXPECT_EQ(host.abortCalls, 1) << "the host is not asked at the poll the dialog stopped";
   ReleaseRenderWorkspace(&workspace);
 
-  DialogPoll quiet{[] { return 0; }, false};
+  DialogPoll quiet{[](void*) { return 0; }, nullptr, false};
   host.abortAnswer = true;
   EXPECT_EQ(RenderRecordArea(&host.record, host.instance.workRect, &workspace, 1, &quiet),
             userCanceledErr);

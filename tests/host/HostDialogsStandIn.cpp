@@ -27,7 +27,7 @@ bool RunFilterDialog(InstanceData* instance) {
   instance->proxyRect = dialogs.proxy;
   AllocPreviewBuffers(instance);
   InitPreview(instance);
-  PreviewRenderer renderer{dialogs.poll, {}};
+  PreviewRenderer renderer{dialogs.poll, nullptr, {}};
   ComposePreview(instance, 0, &renderer);
   ComposePreview(instance, 1, &renderer);
   instance->zoomLevel = dialogs.zoomLevel;

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "FakeHostSuites.h"
+#include "GuardedBuffer.h"
 #include "MemoryExhaustion.h"
 #include "DialogCatcher.h"
 #include "PluginHarness.h"
@@ -74,6 +76,39 @@ TEST_F(PluginDispatch, AMissingRecordOrSlotIsRefusedAsBadParameters) {
   EXPECT_EQ(data, 0);
   EXPECT_EQ(record.parameters, nullptr);
   EXPECT_TRUE(dialogs.captions.empty());
+}
+
+// A host may keep the slot's value for the module's next load or another
+// process (GIMP does): whatever this load did not make is not read, written
+// or freed, and a new instance takes the slot.
+TEST_F(PluginDispatch, ADataSlotThatThisLoadDidNotFillStartsANewInstance) {
+  GuardedBuffer guard(0, GuardSide::After);
+  std::vector<unsigned char> foreign(sizeof(InstanceData) * 2, 0x5A);
+  const struct {
+    const char* what;
+    intptr_t value;
+  } slots[] = {
+      {"a small number", 0x14},
+      {"an address where nothing is", intptr_t(0x5355000C)},
+      {"a no-access page", reinterpret_cast<intptr_t>(guard.data())},
+      {"a block of the host's", reinterpret_cast<intptr_t>(foreign.data())},
+      {"the slot's own address", reinterpret_cast<intptr_t>(&data)},
+  };
+  for (const auto& slot : slots) {
+    SCOPED_TRACE(slot.what);
+    data = slot.value;
+    record.parameters = nullptr;
+    Call(filterSelectorPrepare);
+    EXPECT_EQ(result, 0);
+    ASSERT_NE(data, slot.value);
+    EXPECT_EQ(Instance()->filterRecord, &record);
+    ASSERT_NE(Block(), nullptr);
+    const intptr_t made = data;
+    Call(filterSelectorStart);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(data, made) << "the instance this load made is used from then on";
+  }
+  for (unsigned char byte : foreign) ASSERT_EQ(byte, 0x5A);
 }
 
 TEST_F(PluginDispatch, ParametersMakeAnOtofBlockAndArmTheDialog) {

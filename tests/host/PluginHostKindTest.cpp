@@ -43,7 +43,31 @@ TEST_F(FireworksHost, TheInstanceLivesInAHostHandleLockedForEachCall) {
   }
   EXPECT_EQ(handles.locks, 4);
   EXPECT_EQ(handles.unlocks, 4);
-  EXPECT_EQ(handles.live.size(), 1u);
+  // The parameter block is a handle of the suite too, so that a host that
+  // keeps handles as bytes keeps the brightness.
+  EXPECT_EQ(handles.live.size(), 2u);
+  EXPECT_EQ(handles.live.count(record.parameters), 1u);
+}
+
+TEST_F(FireworksHost, AHandleInTheSlotThatThisLoadDidNotMakeIsLeftAlone) {
+  // Laid out as the suite's handles, at an address that no handle of this
+  // process has had.
+  char bytes[sizeof(InstanceData)];
+  std::memset(bytes, 0x5A, sizeof bytes);
+  struct {
+    char* data;
+    int32 size;
+  } block{bytes, int32(sizeof bytes)};
+  Handle foreign = &block.data;
+  data = reinterpret_cast<intptr_t>(foreign);
+  Call(filterSelectorPrepare);
+  EXPECT_EQ(result, 0);
+  ASSERT_NE(SlotHandle(), foreign);
+  EXPECT_EQ(handles.live.count(SlotHandle()), 1u) << "a new handle of the suite";
+  EXPECT_EQ(handles.locks, 1) << "only the new handle is locked";
+  EXPECT_EQ(handles.unlocks, 1);
+  EXPECT_TRUE(handles.disposed.empty());
+  for (size_t i = 0; i < sizeof(InstanceData); ++i) ASSERT_EQ((*foreign)[i], 0x5A);
 }
 
 TEST_F(FireworksHost, AHandleThatCannotBeMadeOrLockedReportsOutOfMemory) {
@@ -66,11 +90,13 @@ TEST_F(FireworksHost, AHandleThatCannotBeMadeOrLockedReportsOutOfMemory) {
   EXPECT_EQ(handles.live.count(SlotHandle()), 1u) << "an existing handle stays in the slot";
 }
 
-// The host's handle comes without allocating, so only the parameter block
-// fails; the word is cleared before it is made and nothing clears it after.
+// The host's handle comes without allocating and its suite makes no more,
+// so only the parameter block fails, in the plug-in's own format too; the
+// word is cleared before it is made and nothing clears it after.
 TEST_F(FireworksHost, AParameterBlockThatCannotBeMadeAtCreationLeavesOutOfMemory) {
   Handle spare = handles.Make(sizeof(InstanceData));
   handles.spare = spare;
+  handles.failNew = true;
   auto* exhaustion = new MemoryExhaustion;
   Call(filterSelectorPrepare);
   delete exhaustion;
@@ -78,6 +104,7 @@ TEST_F(FireworksHost, AParameterBlockThatCannotBeMadeAtCreationLeavesOutOfMemory
   EXPECT_EQ(SlotHandle(), spare) << "the instance data is kept all the same";
   EXPECT_EQ(record.parameters, nullptr);
   EXPECT_EQ(handles.locks, handles.unlocks);
+  handles.failNew = false;
   Call(filterSelectorPrepare);
   EXPECT_EQ(result, 0) << "an existing instance is not prepared again";
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "api/ImageMode.h"
+#include "host/HostHandles.h"
 #include "host/SystemBlocks.h"
-#include "host/TwoLevelHandle.h"
 
 SimulatedHost* SimulatedHost::current = nullptr;
 

@@ -14,7 +14,7 @@ struct StandInDialog {
   int16 zoomLevel = 1;
   double panRows = 0, panColumns = 0;  // a drag after the staging
   int brightness = -1;     // set by the user before closing, when not -1
-  int (*poll)() = nullptr;  // the dialog's stop poll while a preview renders
+  int (*poll)(void*) = nullptr;  // the dialog's stop poll while a preview renders
   int opened = 0;
   int abouts = 0;
   int alerts = 0;

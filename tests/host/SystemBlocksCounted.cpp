@@ -4,8 +4,8 @@
 // alive is not counted here: the host frees the instance data and the
 // parameter handle itself; the native campaign counts them.
 #include "EngineMemoryCounters.h"
-#include "host/GlobalBlocks.h"
 #include "host/SystemBlocks.h"
+#include "host/SystemBlocksWindows.h"
 
 void* NewSystemBlock(size_t size) {
   if (AllocationFailsNow()) return nullptr;
@@ -15,3 +15,9 @@ void* NewSystemBlock(size_t size) {
 void FreeSystemBlock(void* address) { FreeGlobalBlock(address); }
 
 bool SystemBlockSize(const void* address, size_t* size) { return GlobalBlockSize(address, size); }
+
+size_t ReadableBytes(const void* address, size_t wanted) { return ReadableMemory(address, wanted); }
+
+bool MovableGlobalBlock(const void* handle, const char** data, size_t* size) {
+  return MovableGlobalMemory(handle, data, size);
+}

@@ -1,7 +1,20 @@
 // System blocks from the C heap for native builds, each with its size, in a
-// registry so that a host's memory is never taken for one of them.
+// registry so that a host's memory is never taken for one of them. What the
+// system would say of a host's memory, AddressSanitizer's shadow says here
+// where the build has it; without it all memory is taken to be there.
 #include <cstdlib>
 #include <map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SPECTRAVELLE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPECTRAVELLE_ASAN 1
+#endif
+#endif
+#ifdef SPECTRAVELLE_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "EngineMemoryCounters.h"
 #include "StandIns.h"
@@ -33,5 +46,18 @@ bool SystemBlockSize(const void* address, size_t* size) {
   *size = found->second;
   return true;
 }
+
+size_t ReadableBytes(const void* address, size_t wanted) {
+  if (address == nullptr) return 0;
+#ifdef SPECTRAVELLE_ASAN
+  const void* poisoned = __asan_region_is_poisoned(const_cast<void*>(address), wanted);
+  if (poisoned != nullptr)
+    return size_t(static_cast<const char*>(poisoned) - static_cast<const char*>(address));
+#endif
+  return wanted;
+}
+
+// Global handles are Windows's own.
+bool MovableGlobalBlock(const void*, const char**, size_t*) { return false; }
 
 int SystemBlocksLive() { return int(Blocks().size()); }

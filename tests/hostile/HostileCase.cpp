@@ -111,8 +111,9 @@ HostileCase DrawCase(uint32_t seed, int index) {
   c.played = Chance(random, 50) ? Pick(random, 1, 100)
                                 : int32(std::uniform_int_distribution<int64_t>(INT32_MIN, INT32_MAX)(random));
   c.playInfo = int16(Pick(random, 0, 2));
-  static const Block blocks[] = {Block::None, Block::None, Block::Kept, Block::OneByte, Block::Purged};
-  c.block = blocks[Pick(random, 0, 4)];
+  static const Block blocks[] = {Block::None, Block::None, Block::Kept, Block::OneByte, Block::Purged,
+                                 Block::Unmeasured};
+  c.block = blocks[Pick(random, 0, 5)];
   const bool dialog = Chance(random, 12);
   c.confirm = Chance(random, 80);
   c.stopAtAbort = Chance(random, 15) ? Pick(random, 1, 12) : 0;

@@ -12,7 +12,10 @@
 
 enum class Strides { Exact, Padded, BottomUp, ShortIn, ShortOut, ShortMask };
 enum class Suite { None, Full, Old, Short, WrongVersion };
-enum class Block { None, Kept, OneByte, Purged };
+// The parameter handle the host hands over: none, one of ours, a one-byte
+// block whose size a suite or global memory tells, a purged one, or a
+// one-byte block whose size nothing tells, against a no-access page.
+enum class Block { None, Kept, OneByte, Purged, Unmeasured };
 
 struct HostileCase {
   uint32_t seed = 0;

@@ -8,7 +8,7 @@
 
 #include "HostileSuites.h"
 #include "host/SystemBlocks.h"
-#include "host/TwoLevelHandle.h"
+#include "host/HostHandles.h"
 
 namespace {
 
@@ -213,7 +213,14 @@ void HostileHost::Run(const HostileCase& c) {
     char* bytes = HandleSuiteComplete(c.handles) ? reinterpret_cast<char*>(oneByte->data()) : globalByte;
     master = c.block == Block::Purged ? nullptr : bytes;
     r.parameters = HandleSuiteComplete(c.handles) ? suites.Wrap(master, 1) : &master;
+  } else if (c.block == Block::Unmeasured) {
+    // Neither a suite nor global memory tells this block's size.
+    oneByte = std::make_unique<GuardedBuffer>(1, GuardSide::After);
+    master = reinterpret_cast<char*>(oneByte->data());
+    r.parameters = &master;
+    suites.handleProcs.getSizeProc = nullptr;
   }
+  const Handle handed = r.parameters;
   for (int16 selector : c.selectors) Call(selector);
   // As a host: continue while a request stands.
   const Rect zero{0, 0, 0, 0};
@@ -223,11 +230,16 @@ void HostileHost::Run(const HostileCase& c) {
     Call(filterSelectorContinue);
   if (!SameRect(r.inRect, zero) || !SameRect(r.outRect, zero) || !SameRect(r.maskRect, zero))
     problems.push_back("the request was not cleared");
+  if (oneByte != nullptr && (oneByte->data()[0] != 0 || !oneByte->SlackIntact()))
+    problems.push_back("a one-byte parameter block was written");
   // What the host frees at the end: a block of the plug-in's own format.
   if (r.parameters != nullptr && IsTwoLevelHandle(r.parameters)) {
     lastBrightness = reinterpret_cast<Parameters*>(*r.parameters)->brightness;
     FreeSystemBlock(*r.parameters);
     FreeSystemBlock(r.parameters);
+  } else if (r.parameters != handed && suites.Holds(r.parameters)) {
+    // Made by the plug-in through the suite, which frees it with the rest.
+    lastBrightness = reinterpret_cast<Parameters*>(*r.parameters)->brightness;
   } else {
     lastBrightness = r.parameters == nullptr ? DefaultBrightness : INT32_MIN;
   }

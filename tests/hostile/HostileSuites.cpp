@@ -120,6 +120,8 @@ Handle HostileSuites::Wrap(char* data, int32 size) {
   return &block->data;
 }
 
+bool HostileSuites::Holds(Handle handle) const { return handle != nullptr && Live().count(Of(handle)) != 0; }
+
 void HostileSuites::ReleaseAll() {
   while (!Live().empty()) DisposeHandle(&(*Live().begin())->data);
 }

@@ -19,6 +19,8 @@ struct HostileSuites {
   // A handle of the host's shape around `data`, which getSizeProc reports as
   // `size` bytes; the suite never frees data.
   Handle Wrap(char* data, int32 size);
+  // Whether handle is one of the suite's that is still alive.
+  bool Holds(Handle handle) const;
   // Frees every handle of the host's shape that is still alive.
   void ReleaseAll();
 };

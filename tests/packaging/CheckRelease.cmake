@@ -1,22 +1,30 @@
-# Installs the plug-in component of each build into DIST, as
-# scripts/package.sh does, checks what lies there, and filters the sample
-# image with the plug-in in OWN_FOLDER, as it ships.
-#   -DBUILDS=build|other-build -DDIST=... -DVERSION=... -DEMULATOR=...
-#   -DFILTERHOST=... -DSAMPLEIMAGE=... -DOWN_FOLDER=win32|x64
+# Installs the plug-in component of each build into one folder, as
+# scripts/package.sh does, makes the release archive of it with the same
+# tool, then installs the release as a user does, by unpacking the archive
+# into a fresh folder, checks what lies there, and filters the sample image
+# with each plug-in in it through the filterhost beside it.
+#   -DBUILDS=build|other-build -DDIST=... -DVERSION=... -DPYTHON=...
+#   -DMAKE_ARCHIVE=make_archive.py -DEMULATORS=folder=emulator|...
+#   -DSAMPLEIMAGE=... -DEMULATOR=(sampleimage's)
 string(REPLACE "|" ";" builds "${BUILDS}")
+string(REPLACE "|" ";" emulators "${EMULATORS}")
+set(staged ${DIST}/staged)
+set(unpacked ${DIST}/unpacked)
+set(archive ${DIST}/Spectravelle-${VERSION}-windows.zip)
 file(REMOVE_RECURSE ${DIST})
+file(MAKE_DIRECTORY ${unpacked})
 set(readmes "")
 foreach(build ${builds})
   if(NOT EXISTS ${build}/cmake_install.cmake)
     message(FATAL_ERROR "${build} is not configured: build both Windows presets first")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${DIST} --component plugin --strip
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${staged} --component plugin --strip
                   RESULT_VARIABLE status OUTPUT_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "installing ${build} failed: ${status}")
   endif()
   # Each build writes the same README.
-  file(READ ${DIST}/README.txt readme HEX)
+  file(READ ${staged}/README.txt readme HEX)
   list(APPEND readmes ${readme})
 endforeach()
 list(REMOVE_DUPLICATES readmes)
@@ -25,12 +33,62 @@ if(NOT kinds EQUAL 1)
   message(FATAL_ERROR "the builds install different READMEs")
 endif()
 
-file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
-list(SORT files)
-set(expected "README.txt;win32/Spectravelle.8bf;x64/Spectravelle.8bf")
-if(NOT files STREQUAL expected)
-  message(FATAL_ERROR "the release holds\n  ${files}\ninstead of\n  ${expected}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1767225600 ${PYTHON} ${MAKE_ARCHIVE} ${staged} ${archive}
+                RESULT_VARIABLE status ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "making the archive failed (${status}): ${output}")
 endif()
+# The archive's bytes depend on the files' contents and names alone: made
+# again from files of other modification times, in another time zone, it is
+# the same.
+execute_process(COMMAND ${PYTHON} -c
+  "import os, sys\nfor top, _, names in os.walk(sys.argv[1]):\n  for n in names: os.utime(os.path.join(top, n), (1e9, 1e9))"
+  ${staged} RESULT_VARIABLE status)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1767225600 TZ=Asia/Tokyo
+                        ${PYTHON} ${MAKE_ARCHIVE} ${staged} ${DIST}/again.zip
+                RESULT_VARIABLE status ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "making the archive again failed (${status}): ${output}")
+endif()
+file(SHA256 ${archive} first)
+file(SHA256 ${DIST}/again.zip again)
+if(NOT first STREQUAL again)
+  message(FATAL_ERROR "the archive of the same files differs when their times or the time zone differ")
+endif()
+
+# Unpacked by another zip reader than the one that wrote it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${archive} WORKING_DIRECTORY ${unpacked} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "unpacking ${archive} failed: ${status}")
+endif()
+
+# Each build's folder holds its plug-in and its filterhost; the texts lie
+# beside the folders.
+file(GLOB folders RELATIVE ${staged} LIST_DIRECTORIES true ${staged}/*)
+list(FILTER folders EXCLUDE REGEX "[.]txt$")
+list(SORT folders)
+list(LENGTH folders count)
+list(LENGTH builds expectedCount)
+if(NOT count EQUAL expectedCount)
+  message(FATAL_ERROR "${expectedCount} builds install into the folders ${folders}")
+endif()
+set(expected LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt)
+foreach(folder ${folders})
+  list(APPEND expected ${folder}/Spectravelle.8bf ${folder}/filterhost.exe)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${unpacked} ${unpacked}/*)
+list(SORT files)
+list(SORT expected)
+if(NOT files STREQUAL expected)
+  message(FATAL_ERROR "the archive holds\n  ${files}\ninstead of\n  ${expected}")
+endif()
+foreach(file ${files})
+  file(SHA256 ${staged}/${file} made)
+  file(SHA256 ${unpacked}/${file} unpackedHash)
+  if(NOT made STREQUAL unpackedHash)
+    message(FATAL_ERROR "${file} unpacks from the archive other than it went in")
+  endif()
+endforeach()
 
 # A little-endian number of `bytes` bytes at `offset` of a file.
 function(read_le path offset bytes out)
@@ -47,42 +105,90 @@ function(read_le path offset bytes out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# The PE header's machine: 0x14C for x86, 0x8664 for x64.
-foreach(entry "win32|332" "x64|34404")
-  string(REPLACE "|" ";" entry ${entry})
-  list(GET entry 0 folder)
-  list(GET entry 1 machine)
-  set(dll ${DIST}/${folder}/Spectravelle.8bf)
-  read_le(${dll} 60 4 header)
-  math(EXPR at "${header} + 4")
-  read_le(${dll} ${at} 2 found)
-  if(NOT found EQUAL machine)
-    message(FATAL_ERROR "${dll} is built for machine ${found}, not ${machine}")
+# The PE header's machine: 0x14C for x86, 0x8664 for x64, 0xAA64 for ARM64.
+set(machine_win32 332)
+set(machine_x64 34404)
+set(machine_arm64 43620)
+foreach(folder ${folders})
+  set(machine ${machine_${folder}})
+  if(NOT machine)
+    message(FATAL_ERROR "the release has a folder ${folder} of no known architecture")
   endif()
+  foreach(name Spectravelle.8bf filterhost.exe)
+    set(pe ${unpacked}/${folder}/${name})
+    read_le(${pe} 60 4 header)
+    math(EXPR at "${header} + 4")
+    read_le(${pe} ${at} 2 found)
+    if(NOT found EQUAL machine)
+      message(FATAL_ERROR "${pe} is built for machine ${found}, not ${machine}")
+    endif()
+  endforeach()
 endforeach()
 
-file(READ ${DIST}/README.txt readme)
+file(READ ${unpacked}/README.txt readme)
 foreach(words "Spectravelle ${VERSION} " "x64\\Spectravelle.8bf     for 64-bit hosts"
-              "win32\\Spectravelle.8bf   for 32-bit hosts" "Where hosts look for plug-ins")
+              "win32\\Spectravelle.8bf   for 32-bit hosts" "Where hosts look for plug-ins"
+              "filterhost.exe" "LICENSE.txt" "THIRD-PARTY-NOTICES.txt")
   string(FIND "${readme}" "${words}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "README.txt does not say \"${words}\":\n${readme}")
   endif()
 endforeach()
-# Windows line ends, for the editors of the people who read it.
-file(READ ${DIST}/README.txt hex HEX)
-string(REPLACE "0d0a" "" bare "${hex}")
-string(FIND "${bare}" "0a" lineFeed)
-if(NOT lineFeed EQUAL -1)
-  message(FATAL_ERROR "README.txt has a line end without a carriage return")
+file(READ ${unpacked}/LICENSE.txt license)
+string(FIND "${license}" "MIT License" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "LICENSE.txt is not the MIT licence:\n${license}")
 endif()
-set(sample ${DIST}/../sample.png)
-set(spectrum ${DIST}/../spectrum.png)
-file(REMOVE ${spectrum})
+file(READ ${unpacked}/THIRD-PARTY-NOTICES.txt notices)
+foreach(words "WHAT EACH FILE HOLDS" "Copyright (c) 2011 mingw-w64 project" "Jean-loup Gailly and Mark Adler")
+  string(FIND "${notices}" "${words}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "THIRD-PARTY-NOTICES.txt does not say \"${words}\"")
+  endif()
+endforeach()
+# Windows line ends, for the editors of the people who read them.
+foreach(text README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+  file(READ ${unpacked}/${text} hex HEX)
+  string(REPLACE "0d0a" "" bare "${hex}")
+  string(FIND "${bare}" "0a" lineFeed)
+  if(NOT lineFeed EQUAL -1)
+    message(FATAL_ERROR "${text} has a line end without a carriage return")
+  endif()
+endforeach()
+
+# Each plug-in in the archive filters the sample through the filterhost
+# beside it, and every architecture's spectrum is the same file.
+set(sample ${DIST}/sample.png)
 execute_process(COMMAND ${EMULATOR} ${SAMPLEIMAGE} ${sample} RESULT_VARIABLE status OUTPUT_QUIET)
-execute_process(COMMAND ${EMULATOR} ${FILTERHOST} --quiet ${DIST}/${OWN_FOLDER}/Spectravelle.8bf ${sample} ${spectrum}
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0 OR NOT EXISTS ${spectrum})
-  message(FATAL_ERROR "the shipped ${OWN_FOLDER} plug-in did not filter the sample (${status}):\n${output}")
+if(NOT status EQUAL 0 OR NOT EXISTS ${sample})
+  message(FATAL_ERROR "sampleimage failed: ${status}")
 endif()
-message(STATUS "the release layout: ${files}; the ${OWN_FOLDER} plug-in filters the sample")
+set(spectra "")
+file(GLOB plugins RELATIVE ${unpacked} ${unpacked}/*/Spectravelle.8bf)
+foreach(plugin ${plugins})
+  get_filename_component(folder ${plugin} DIRECTORY)
+  set(emulator "")
+  foreach(pair ${emulators})
+    if(pair MATCHES "^${folder}=(.*)$")
+      set(emulator ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT emulator)
+    message(FATAL_ERROR "no way to run the ${folder} folder's filterhost here")
+  endif()
+  set(spectrum ${DIST}/spectrum-${folder}.png)
+  execute_process(COMMAND ${emulator} ${unpacked}/${folder}/filterhost.exe --quiet ${unpacked}/${plugin} ${sample} ${spectrum}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${spectrum})
+    message(FATAL_ERROR "the shipped ${folder} plug-in did not filter the sample (${status}):\n${output}")
+  endif()
+  file(SHA256 ${spectrum} hash)
+  list(APPEND spectra ${hash})
+endforeach()
+list(LENGTH plugins count)
+list(REMOVE_DUPLICATES spectra)
+list(LENGTH spectra kinds)
+if(NOT kinds EQUAL 1)
+  message(FATAL_ERROR "the ${count} shipped plug-ins give different spectra of the sample")
+endif()
+message(STATUS "the archive holds ${files}; each of its ${count} plug-ins filters the sample to the same spectrum")

@@ -39,6 +39,7 @@ class PeFile {
     const uint32_t pe = U32(0x3c);
     if (U32(pe) != 0x00004550) return;
     const uint32_t coff = pe + 4;
+    machine = U16(coff);
     const uint16_t sectionCount = U16(coff + 2);
     const uint16_t optionalSize = U16(coff + 16);
     const uint32_t optional = coff + 20;
@@ -59,6 +60,7 @@ class PeFile {
 
   bool valid = false;
   bool wide = false;
+  uint32_t machine = 0;
   uint64_t imageBase = 0;
   uint32_t importRva = 0, tlsRva = 0, tlsSize = 0;
 
@@ -176,8 +178,24 @@ struct Shipped {
   size_t limit;
 };
 
-// SPECTRAVELLE_SHIPPED: "dll|map|architecture,..." for each build, set by
-// the test's CMake.
+// The release folder and the size limit of a DLL for the machine in its
+// header.
+void Classify(Shipped* s) {
+  const PeFile pe(ReadBytes(s->dll));
+  if (pe.machine == 0x14c) {
+    s->architecture = "win32";
+    s->limit = 160000;
+  } else if (pe.machine == 0x8664) {
+    s->architecture = "x64";
+    s->limit = 150000;
+  } else {
+    s->architecture = "unknown";
+    s->limit = 0;
+  }
+}
+
+// SPECTRAVELLE_SHIPPED: "dll|map,..." for each x86 build, set by the test's
+// CMake.
 std::vector<Shipped> ShippedDlls() {
   std::vector<Shipped> all;
   const char* setting = std::getenv("SPECTRAVELLE_SHIPPED");
@@ -188,8 +206,7 @@ std::vector<Shipped> ShippedDlls() {
     Shipped s;
     std::getline(fields, s.dll, '|');
     std::getline(fields, s.map, '|');
-    std::getline(fields, s.architecture, '|');
-    s.limit = s.architecture == "x64" ? 150000 : 160000;
+    Classify(&s);
     all.push_back(s);
   }
   return all;
@@ -200,6 +217,7 @@ class ShippedDll : public testing::TestWithParam<Shipped> {};
 TEST_P(ShippedDll, ImportsTheSystemAndTheCRuntimeOnly) {
   const PeFile pe(ReadBytes(GetParam().dll));
   ASSERT_TRUE(pe.valid) << GetParam().dll;
+  ASSERT_NE(GetParam().architecture, "unknown") << "an x86 DLL: " << GetParam().dll;
   EXPECT_EQ(pe.wide, GetParam().architecture == "x64");
   const std::set<std::string> allowed{"kernel32.dll", "user32.dll", "msvcrt.dll"};
   const std::vector<std::string> imported = pe.ImportedDlls();
@@ -210,6 +228,7 @@ TEST_P(ShippedDll, ImportsTheSystemAndTheCRuntimeOnly) {
 TEST_P(ShippedDll, StaysWithinItsSize) {
   const size_t size = ReadBytes(GetParam().dll).size();
   EXPECT_GT(size, 0u) << GetParam().dll;
+  ASSERT_GT(GetParam().limit, 0u) << GetParam().dll;
   EXPECT_LE(size, GetParam().limit) << GetParam().dll << " is " << size << " bytes";
 }
 

@@ -14,10 +14,17 @@
 
 namespace {
 
-// The dialog's poll: asks for a stop at its call number stopAt (0: never).
-int dialogPolls = 0;
-int stopAt = 0;
-int DialogPoll() { return ++dialogPolls == stopAt ? 1 : 0; }
+// The dialog's poll, which finds its dialog through the context it is
+// handed: asks for a stop at its call number stopAt (0: never).
+struct PollingDialog {
+  int polls = 0;
+  int stopAt = 0;
+};
+
+int DialogPoll(void* context) {
+  auto* dialog = static_cast<PollingDialog*>(context);
+  return ++dialog->polls == dialog->stopAt ? 1 : 0;
+}
 
 class PreviewRendering : public ::testing::Test {
  protected:
@@ -34,8 +41,8 @@ class PreviewRendering : public ::testing::Test {
     staged = EngineBlocksLive();
     host.SetView(3, 30, 125);
     host.renderer.poll = &DialogPoll;
-    dialogPolls = 0;
-    stopAt = 0;
+    host.renderer.pollContext = &dialog;
+    dialog = PollingDialog{};
   }
   void TearDown() override {
     ReleasePreviewRenderer(&host.renderer);
@@ -45,10 +52,10 @@ class PreviewRendering : public ::testing::Test {
   // The render's blocks alone.
   int RenderBlocksLive() const { return EngineBlocksLive() - staged; }
   int staged = 0;
+  PollingDialog dialog;
 
   void Compose(int stopAtPoll) {
-    dialogPolls = 0;
-    stopAt = stopAtPoll;
+    dialog = PollingDialog{0, stopAtPoll};
     ComposePreview(&host.instance, 1, &host.renderer);
   }
 };
@@ -58,7 +65,7 @@ TEST_F(PreviewRendering, ADialogStopKeepsTheBuffersForTheNextRender) {
   ASSERT_EQ(host.resultWord, noErr);
   EXPECT_EQ(RenderBlocksLive(), 0) << "a finished render keeps nothing";
   const std::vector<unsigned char> spectrum = host.out.bytes;
-  ASSERT_GE(dialogPolls, 3);
+  ASSERT_GE(dialog.polls, 3);
 
   for (int stop = 1; stop <= 3; ++stop) {
     host.out.Fill(0);
@@ -102,8 +109,8 @@ class PreviewThreads : public PreviewRendering {
     // Zoomed out so that the whole image is in view.
     host.SetView(10, 350, 300);
     host.renderer.poll = &DialogPoll;
-    dialogPolls = 0;
-    stopAt = 0;
+    host.renderer.pollContext = &dialog;
+    dialog = PollingDialog{};
     RefuseEngineThreadsFrom(0);
   }
   void TearDown() override {

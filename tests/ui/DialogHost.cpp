@@ -12,7 +12,7 @@
 namespace {
 
 typedef void (*PluginEntry)(int16 selector, void* record, intptr_t* data, int16* result);
-typedef int (*StateProbe)();
+typedef int (*StateProbe)(HWND dialog);
 
 DialogHost* current;
 HMODULE plugin;
@@ -129,7 +129,7 @@ DialogHost::DialogHost(int imageWidth, int imageHeight) : width(imageWidth), hei
 
 DialogHost::~DialogHost() { current = nullptr; }
 
-int DialogHost::PreviewState() { return stateProbe(); }
+int DialogHost::StateOf(HWND window) { return stateProbe(window); }
 
 void DialogHost::Call(int16 selector, void* selectorRecord) {
   pluginMain(selector, selectorRecord, &data, &result);
@@ -155,6 +155,16 @@ int16 DialogHost::Run(std::vector<Step> steps, int storedBrightness) {
 void DialogHost::About(std::vector<Step> steps) {
   script = std::move(steps);
   Call(0, &aboutRecord);
+}
+
+void DialogHost::AboutOwnedBy(HWND window) {
+  PlatformData nestedPlatform{};
+  nestedPlatform.hwnd = reinterpret_cast<intptr_t>(window);
+  AboutRecord nested{};
+  nested.platformData = &nestedPlatform;
+  intptr_t noData = 0;
+  int16 aboutResult = 0;
+  pluginMain(0, &nested, &noData, &aboutResult);
 }
 
 std::string DialogHost::Text(int id) const {
@@ -221,16 +231,23 @@ OSErr DialogHost::Deliver() {
   return 0;
 }
 
+// Each dialog keeps its own window procedure, so that a dialog opened over
+// another (the about box over the filter dialog) is watched too. The first
+// dialog of a run is the one under test.
 void DialogHost::Spy(HWND window) {
-  dialog = window;
-  dialogProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogSpy)));
+  if (dialog == nullptr || !IsWindow(dialog)) dialog = window;
+  const LONG_PTR proc =
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogSpy));
+  SetPropA(window, "DialogHostProc", reinterpret_cast<HANDLE>(proc));
 }
 
 LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto dialogProc = reinterpret_cast<WNDPROC>(GetPropA(window, "DialogHostProc"));
   if (message == WM_INITDIALOG) {
+    if (beforeInit && window == dialog) beforeInit(window);
     const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
-    stateAfterInit = PreviewState();
+    if (window != dialog) return answer;
+    stateAfterInit = StateOf(window);
     const InstanceData* instance = Instance();
     if (instance == nullptr) return answer;  // the about box
     const int32 pw = instance->proxyRect.right - instance->proxyRect.left;
@@ -242,8 +259,15 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PeekMessageA(&waiting, window, WM_PREVIEW_FULL, WM_PREVIEW_FULL, PM_NOREMOVE) != 0;
     return answer;
   }
+  if (message == WM_NCDESTROY) {
+    RemovePropA(window, "DialogHostProc");
+    return CallWindowProcA(dialogProc, window, message, wParam, lParam);
+  }
   if (message == WM_DESTROY) {
-    stateAtDestroy = PreviewState();
+    if (window == dialog) stateAtDestroy = StateOf(window);
+    const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
+    if (afterMessage) afterMessage(window, message, wParam);
+    return answer;
   }
   const int id = LOWORD(wParam);
   const bool tracked = message == WM_PREVIEW_FULL || message == WM_PREVIEW_PLAIN ||
@@ -252,7 +276,7 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                                                   id == IDC_ZOOM_IN || id == IDC_ZOOM_OUT));
   if (!tracked) return CallWindowProcA(dialogProc, window, message, wParam, lParam);
   const size_t index = events.size();
-  events.push_back(DialogEvent{message, wParam, depth, PreviewState(), polls, planesDone, 0});
+  events.push_back(DialogEvent{message, wParam, depth, StateOf(window), polls, planesDone, 0});
   ++depth;
   const LRESULT answer = CallWindowProcA(dialogProc, window, message, wParam, lParam);
   --depth;
@@ -260,6 +284,7 @@ LRESULT DialogHost::Spied(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   event.polls = polls - event.polls;
   event.planesDone = planesDone - event.planesDone;
   event.resultAfter = result;
+  if (afterMessage) afterMessage(window, message, wParam);
   return answer;
 }
 

@@ -14,12 +14,15 @@
 
 #include "api/InstanceData.h"
 
+// What the state probe reports for a window that holds no dialog record.
+constexpr int NoDialogRecord = -1;
+
 // One message that reached the dialog and what happened while it ran.
 struct DialogEvent {
   UINT message;
   WPARAM wParam;
   int depth;        // 0 from the dialog's own loop, 1 from inside a render
-  int stateBefore;  // PreviewState when it arrived
+  int stateBefore;  // the preview state when it arrived
   int polls;        // abortProc calls while it ran
   int planesDone;   // progress reports while it ran
   int16 resultAfter;
@@ -52,6 +55,9 @@ class DialogHost {
   // continue while the plug-in asks for data, finish; the result of start.
   int16 Run(std::vector<Step> steps, int storedBrightness = -1);
   void About(std::vector<Step> steps);
+  // The about selector from wherever the host is, the box owned by window
+  // and without steps of its own: something else must close it.
+  void AboutOwnedBy(HWND window);
 
   HWND Dialog() const { return dialog; }
   void SetOwner(HWND window) { platform.hwnd = reinterpret_cast<intptr_t>(window); }
@@ -59,7 +65,10 @@ class DialogHost {
   std::string Text(int id) const;
   InstanceData* Instance() const { return reinterpret_cast<InstanceData*>(data); }
   Parameters* Brightness() const { return ParametersOf(&record); }
-  static int PreviewState();
+  // The preview state in the record of the window under test, or
+  // NoDialogRecord.
+  int PreviewState() const { return StateOf(dialog); }
+  static int StateOf(HWND window);
 
   // What a user's actions send.
   void Click(HWND control);
@@ -71,6 +80,11 @@ class DialogHost {
   // Runs action from inside the next abortProc call, that is while a full
   // render is on the stack.
   void OnNextPoll(std::function<void()> action) { onPoll = std::move(action); }
+  // Run with the dialog's window just before it receives WM_INITDIALOG, and
+  // just after it has handled WM_DESTROY or one of the messages the events
+  // record.
+  std::function<void(HWND window)> beforeInit;
+  std::function<void(HWND window, UINT message, WPARAM wParam)> afterMessage;
 
   std::vector<DialogEvent> events;
   std::vector<PaintRecord> paints;
@@ -104,7 +118,6 @@ class DialogHost {
   PlatformData platform{};
   AboutRecord aboutRecord{};
   HWND dialog = nullptr;
-  WNDPROC dialogProc = nullptr;
   int depth = 0;
   std::vector<Step> script;
   size_t nextStep = 0;

@@ -9,52 +9,12 @@
 
 #include "DialogHost.h"
 #include "DialogTrace.h"
+#include "FilterDialogFixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr int ImageWidth = 400;
-constexpr int ImageHeight = 300;
-
-int TrackbarPosition(const DialogHost& host) {
-  return int(SendMessageA(host.Control(IDC_BRIGHTNESS_SLIDER), TBM_GETPOS, 0, 0));
-}
-
-// The plain preview shows the image itself, whose blue plane is 128 everywhere;
-// a spectrum has almost nothing left of a constant plane.
-bool ShowsPlainImage(const PaintRecord& paint) {
-  if (paint.pixels.empty()) return false;
-  for (size_t i = 2; i < paint.pixels.size(); i += 3)
-    if (paint.pixels[i] != 128) return false;
-  return true;
-}
-
-class FilterDialogTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    EXPECT_THAT(host.failures, IsEmpty());
-    // Every way out leaves no render behind and no preview buffer allocated.
-    EXPECT_EQ(host.stateAtDestroy, PreviewIdle);
-    EXPECT_EQ(DialogHost::PreviewState(), PreviewIdle);
-    InstanceData* instance = host.Instance();
-    ASSERT_NE(instance, nullptr);
-    EXPECT_EQ(instance->proxyPixels, nullptr);
-    EXPECT_EQ(instance->proxyMask, nullptr);
-    EXPECT_EQ(instance->transparencyCopy, nullptr);
-  }
-
-  // Starts a full render with a slider step; action runs at its first poll.
-  static DialogHost::Step DuringFullRender(std::function<void(DialogHost&)> action) {
-    return [action](DialogHost& h) {
-      h.OnNextPoll([&h, action] { action(h); });
-      h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT);
-    };
-  }
-
-  DialogHost host{ImageWidth, ImageHeight};
-};
 
 struct Opening {
   int stored;
@@ -413,12 +373,12 @@ TEST_F(FilterDialogTest, AClickInThePaneWhileIdleStillLetsTheBrightnessRender) {
               // Sent, so the state is seen before the mouse move that the
               // capture may cause can pan the view and reset it.
               SendMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
-              EXPECT_EQ(DialogHost::PreviewState(), PreviewStop);
+              EXPECT_EQ(h.PreviewState(), PreviewStop);
               mark = h.events.size();
               PostMessageA(h.Control(IDC_PREVIEW), WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
             },
             [&](DialogHost& h) {
-              EXPECT_EQ(DialogHost::PreviewState(), PreviewIdle);
+              EXPECT_EQ(h.PreviewState(), PreviewIdle);
               EXPECT_THAT(Trace(h, mark), ElementsAre("full done"));
               mark = h.events.size();
               h.PressKey(h.Control(IDC_BRIGHTNESS_SLIDER), VK_RIGHT);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ui/DialogRecord.h"
 #include "ui/PreviewState.h"
 
 namespace {
@@ -15,9 +16,14 @@ struct Seen {
 };
 
 std::vector<Seen> dispatched;
+// The record of the dialog whose render polls, and that of another one.
+DialogRecord rendering{};
+DialogRecord other{};
 // What the test window does when it receives WM_HSCROLL: a trackbar move
-// during a render makes the dialog ask for a stop this way.
-int stateOnScroll = PreviewRestart;
+// during a render makes the dialog ask for a stop this way, in its own
+// record.
+PreviewState stateOnScroll = PreviewRestart;
+DialogRecord* scrolled = &rendering;
 std::vector<UINT> postOnPaint;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,7 +39,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_HSCROLL:
       dispatched.push_back({window, message});
-      PreviewState = stateOnScroll;
+      scrolled->preview.state = stateOnScroll;
       return 0;
     case WM_CHAR:
     case WM_KEYDOWN:
@@ -74,10 +80,15 @@ class PumpTest : public ::testing::Test {
     Drain();
     dispatched.clear();
     stateOnScroll = PreviewRestart;
+    scrolled = &rendering;
+    rendering = DialogRecord{};
+    other = DialogRecord{};
   }
 
+  // A render of the dialog of `rendering` is on the stack.
+  static void StartRender() { rendering.preview = {PreviewRendering, 1}; }
+
   void TearDown() override {
-    PreviewState = PreviewIdle;
     Drain();
   }
 
@@ -110,8 +121,7 @@ HWND PumpTest::windows[2];
 TEST_F(PumpTest, IdleLeavesTheQueueUntouched) {
   PostMessageA(windows[0], WM_USER + 1, 0, 0);
   PostMessageA(windows[0], WM_CLOSE, 0, 0);
-  PreviewState = PreviewIdle;
-  EXPECT_EQ(PumpPreviewMessages(), 0);
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
   EXPECT_TRUE(dispatched.empty());
   const std::vector<MSG> left = Remaining();
   ASSERT_EQ(left.size(), 2u);
@@ -119,10 +129,43 @@ TEST_F(PumpTest, IdleLeavesTheQueueUntouched) {
   EXPECT_EQ(left[1].message, static_cast<UINT>(WM_CLOSE));
 }
 
+// A poll handed no record is no dialog's: whatever another dialog renders,
+// it leaves the queue alone.
+TEST_F(PumpTest, WithoutARecordLeavesTheQueueUntouched) {
+  PostMessageA(windows[0], WM_USER + 1, 0, 0);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(nullptr), 0);
+  EXPECT_TRUE(dispatched.empty());
+  EXPECT_EQ(Remaining().size(), 1u);
+}
+
+// Each dialog's poll reads the record it is handed and no other.
+TEST_F(PumpTest, ReadsOnlyTheRecordItIsHanded) {
+  // A stop asked for in another dialog's record does not end this pump.
+  StartRender();
+  other.preview = {PreviewRendering, 1};
+  scrolled = &other;
+  PostMessageA(windows[0], WM_HSCROLL, 0, 0);
+  PostMessageA(windows[1], WM_USER + 1, 0, 0);
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
+  EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_HSCROLL, WM_USER + 1}));
+  EXPECT_EQ(rendering.preview.state, PreviewRendering);
+  EXPECT_EQ(other.preview.state, PreviewRestart);
+
+  // Another dialog's render does not make an idle one's poll take messages.
+  dispatched.clear();
+  rendering = DialogRecord{};
+  other.preview = {PreviewRendering, 1};
+  PostMessageA(windows[0], WM_USER + 2, 0, 0);
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
+  EXPECT_TRUE(dispatched.empty());
+  EXPECT_EQ(Remaining().size(), 1u);
+}
+
 TEST_F(PumpTest, RenderingWithAnEmptyQueueGoesOn) {
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 0);
-  EXPECT_EQ(PreviewState, PreviewRendering);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
+  EXPECT_EQ(rendering.preview.state, PreviewRendering);
   EXPECT_TRUE(dispatched.empty());
 }
 
@@ -131,24 +174,24 @@ TEST_F(PumpTest, DispatchesUntilAHandlerAsksForAStop) {
   // trackbar move and a message that must stay for the dialog's own loop.
   InvalidateRect(windows[0], nullptr, FALSE);
   postOnPaint = {WM_HSCROLL, WM_USER + 2};
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 1);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 1);
   EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_PAINT, WM_HSCROLL}));
-  EXPECT_EQ(PreviewState, PreviewRestart);
+  EXPECT_EQ(rendering.preview.state, PreviewRestart);
   const std::vector<MSG> left = Remaining();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].message, WM_USER + 2u);
 }
 
 TEST_F(PumpTest, EveryStopStateEndsThePump) {
-  for (int stop : {PreviewStop, PreviewRestart, PreviewRezoom}) {
+  for (PreviewState stop : {PreviewStop, PreviewRestart, PreviewRezoom}) {
     dispatched.clear();
     stateOnScroll = stop;
     PostMessageA(windows[0], WM_USER + 1, 0, 0);
     PostMessageA(windows[1], WM_HSCROLL, 0, 0);
     PostMessageA(windows[0], WM_USER + 2, 0, 0);
-    PreviewState = PreviewRendering;
-    EXPECT_EQ(PumpPreviewMessages(), 1) << "state " << stop;
+    StartRender();
+    EXPECT_EQ(PumpPreviewMessages(&rendering), 1) << "state " << stop;
     EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_USER + 1, WM_HSCROLL}));
     EXPECT_EQ(Remaining().size(), 1u);
   }
@@ -158,16 +201,16 @@ TEST_F(PumpTest, AHandlerThatKeepsRenderingDoesNotStopIt) {
   stateOnScroll = PreviewRendering;
   PostMessageA(windows[0], WM_HSCROLL, 0, 0);
   PostMessageA(windows[1], WM_USER + 1, 0, 0);
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 0);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
   EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_HSCROLL, WM_USER + 1}));
   EXPECT_TRUE(Remaining().empty());
 }
 
 TEST_F(PumpTest, KeysAreTranslatedIntoCharacters) {
   PostMessageA(windows[0], WM_KEYDOWN, 'A', 0x001E0001);
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 0);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 0);
   EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
 }
 
@@ -178,11 +221,11 @@ TEST_F(PumpTest, CloseDropsTheRenderRequestsAndIsPostedAgain) {
   PostMessageA(windows[1], WM_PREVIEW_PLAIN, 0, 0);
   PostMessageA(windows[1], WM_PREVIEW_FULL, 0, 0);
   PostMessageA(windows[1], WM_USER + 1, 0, 0);
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 1);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 1);
   // The request in front of the close was dispatched; the close was not.
   EXPECT_EQ(DispatchedMessages(), (std::vector<UINT>{WM_PREVIEW_FULL}));
-  EXPECT_EQ(PreviewState, PreviewRendering);
+  EXPECT_EQ(rendering.preview.state, PreviewRendering);
   const std::vector<MSG> left = Remaining();
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].message, WM_USER + 1u);
@@ -194,8 +237,8 @@ TEST_F(PumpTest, CloseDropsTheRenderRequestsAndIsPostedAgain) {
 
 TEST_F(PumpTest, QuitIsKeptForTheHostsLoop) {
   PostQuitMessage(7);
-  PreviewState = PreviewRendering;
-  EXPECT_EQ(PumpPreviewMessages(), 1);
+  StartRender();
+  EXPECT_EQ(PumpPreviewMessages(&rendering), 1);
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -9,31 +10,71 @@
 #include "ImageJob.h"
 #include "OutputNames.h"
 #include "SessionSetup.h"
+#include "WideNames.h"
 
 namespace {
+
+// The name as the file system compares it: case does not matter.
+std::string FoldedName(const std::string& path) {
+  std::wstring wide = Wide(path);
+  CharUpperBuffW(wide.data(), DWORD(wide.size()));
+  return Utf8(wide);
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The length of "\\?\C:", "\\?\UNC\server\share", "C:" or "\\server\share"
+// at the start of a path.
+size_t RootLength(const std::wstring& path) {
+  size_t at = path.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+  bool share = path.compare(at, 4, L"UNC\\") == 0 || (at == 0 && path.rfind(L"\\\\", 0) == 0);
+  if (!share) return std::min(path.size(), at + 2);
+  size_t server = path.find(L'\\', at + (at == 4 ? 4 : 2));
+  size_t end = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+  return end == std::wstring::npos ? path.size() : end;
+}
+
+// The folder and every missing folder above it, as mkdir -p does.
 bool MakeOutDir(const std::string& dir, std::string& error) {
-  DWORD attributes = GetFileAttributesA(dir.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-  if (attributes == INVALID_FILE_ATTRIBUTES && CreateDirectoryA(dir.c_str(), nullptr)) return true;
-  std::string why = attributes != INVALID_FILE_ATTRIBUTES ? ": it is a file"
-                                                         : " (error " + std::to_string(GetLastError()) + ")";
-  error = "cannot use " + dir + " as the output folder" + why;
-  return false;
+  std::wstring path = SystemPath(dir);
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+    error = "cannot use " + dir + " as the output folder: it is a file";
+    return false;
+  }
+  // From the top down, past the drive or the share, which are never made.
+  for (size_t at = path.find(L'\\', RootLength(path) + 1); ; at = path.find(L'\\', at + 1)) {
+    std::wstring folder = path.substr(0, at);
+    DWORD kind = GetFileAttributesW(folder.c_str());
+    if (kind == INVALID_FILE_ATTRIBUTES && !CreateDirectoryW(folder.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = "cannot make the output folder " + dir + ": " + ErrorWords(GetLastError());
+      return false;
+    }
+    if (kind != INVALID_FILE_ATTRIBUTES && !(kind & FILE_ATTRIBUTE_DIRECTORY)) {
+      error = "cannot make the output folder " + dir + ": " + Utf8(folder.substr(4)) + " is a file";
+      return false;
+    }
+    if (at == std::wstring::npos) return true;
+  }
 }
 
 // Two inputs of one name (photo.png, photo.jpg) would write one output, and
 // an output may be another input of the batch: either would lose a file.
-bool OutputIsFree(const Options& options, size_t index, const std::string& output, std::string& error) {
+// An image claims its output's name once it has been read, so an input
+// that cannot be read takes no name from another.
+bool OutputIsFree(const Options& options, size_t index, const std::string& output,
+                  const std::map<std::string, size_t>& claimed, std::string& error) {
+  auto claim = claimed.find(FoldedName(output));
+  if (claim != claimed.end()) {
+    error = options.inputs[index] + " would be written to " + output + ", the output of " +
+            options.inputs[claim->second];
+    return false;
+  }
   for (size_t other = 0; other < options.inputs.size(); ++other) {
-    if (other < index && BatchOutputPath(options.inputs[other], options.outDir) == output) {
-      error = options.inputs[index] + " would be written to " + output + ", the output of " + options.inputs[other];
-      return false;
-    }
     if (other != index && SameFile(output, options.inputs[other])) {
       error = options.inputs[index] + " would be written to " + output + ", which is the input " +
               options.inputs[other];
@@ -56,12 +97,17 @@ int RunBatch(FilterSession& session, const Options& options, const PluginPropert
   auto batchStart = std::chrono::steady_clock::now();
   int code = exitDone;
   size_t failed = 0, done = 0;
+  // Output names, case-folded as Windows compares them, and who took them.
+  std::map<std::string, size_t> claimed;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     const std::string& input = options.inputs[i];
     std::string output = BatchOutputPath(input, options.outDir);
     auto start = std::chrono::steady_clock::now();
-    int result = OutputIsFree(options, i, output, error) ? FilterImage(session, options, properties, input, output)
-                                                          : Fail(error, exitBadInput);
+    int result = FilterImage(session, options, properties, input, output, [&](std::string& why) {
+      if (!OutputIsFree(options, i, output, claimed, why)) return false;
+      claimed.emplace(FoldedName(output), i);
+      return true;
+    });
     code = Gravest(code, result);
     ++done;
     if (result == exitDone) {

@@ -1,7 +1,5 @@
 // A whole file in memory: every reader check and stb's decoder work on the
 // bytes, and the file is read once.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,19 +18,22 @@ struct FileCloser {
 }  // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (IsFolder(path)) {
     error = path + " is a folder, not an image";
     return false;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
   if (file == nullptr) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
   bytes.clear();
   try {
-    if (info.st_size > 0) bytes.reserve(size_t(info.st_size));
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+      long size = std::ftell(file.get());
+      if (size > 0) bytes.reserve(size_t(size));
+      std::rewind(file.get());
+    }
     uint8_t chunk[1 << 16];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;)
       bytes.insert(bytes.end(), chunk, chunk + got);

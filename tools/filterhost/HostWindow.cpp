@@ -23,3 +23,11 @@ intptr_t CreateOwnerWindow() {
 void DestroyOwnerWindow(intptr_t window) {
   if (window != 0) DestroyWindow(reinterpret_cast<HWND>(window));
 }
+
+bool WindowsCanBeShown() {
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
+  if (probe == nullptr) return false;
+  DestroyWindow(probe);
+  return true;
+}

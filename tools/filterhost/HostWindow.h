@@ -11,3 +11,6 @@ void RegisterCommonControls();
 // be made (no display).
 intptr_t CreateOwnerWindow();
 void DestroyOwnerWindow(intptr_t window);
+// False when no window can be made here (no display: under Wine, no X
+// server), so that a dialog could never be shown.
+bool WindowsCanBeShown();

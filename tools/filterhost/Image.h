@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,15 @@ struct Image {
   bool hasAlpha = false;
   int bitDepth = 8;      // 8 or 16
   std::vector<uint8_t> samples;  // uint16 in native order when bitDepth is 16
+  // A 16-bit file's own samples (0 ... 65535), one per sample above: the
+  // host range holds fewer values, so a sample that the filter leaves as it
+  // was delivered goes back to the file as it was read, not as the nearest
+  // value of the host range. Shared by the copies of the image; null when
+  // the image was not read from a 16-bit file.
+  std::shared_ptr<const std::vector<uint16_t>> fileSamples;
+  // The turn or mirror a JPEG's Exif data asks for (1 to 8, 1: as stored);
+  // filterhost filters the pixels as stored.
+  int orientation = 1;
 
   int Planes() const { return colourPlanes + (hasAlpha ? 1 : 0); }
   int BytesPerSample() const { return bitDepth / 8; }
@@ -34,8 +45,25 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
 // The whole file; false with a message in error (a folder, no such file).
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
+// How a PNG is written: on how many threads (0: one per processor; 1:
+// one stream compressed on the calling thread), and a poll that stops the
+// write between bands of rows (null: never).
+struct PngWriting {
+  int threads = 0;
+  bool (*stop)() = nullptr;
+};
+
 // A PNG of the image's depth and layout; false with a message in error when
-// the file cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+// the file cannot be written or the poll stopped the write (then nothing
+// is left at path).
+bool WritePng(const std::string& path, const Image& image, std::string& error, const PngWriting& how = {});
 // The same PNG file in memory.
-bool EncodePng(const Image& image, std::vector<uint8_t>& file, std::string& error);
+bool EncodePng(const Image& image, std::vector<uint8_t>& file, std::string& error, const PngWriting& how = {});
+
+// A file's name as the system takes it: fopen on UTF-8 names, which Windows
+// reaches through its wide functions; false from RemoveFile when nothing
+// was removed.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+bool RemoveFile(const std::string& path);
+// True when path names a folder.
+bool IsFolder(const std::string& path);

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 
+#include "HostCallbacks.h"
 #include "HostDescriptors.h"
 #include "PluginScan.h"
 #include "ResultWords.h"
 #include "SessionSetup.h"
 
 namespace {
+
+int StoppedBeforeWriting(const std::string& output) {
+  return Fail("stopped by Ctrl+C; " + output + " was not written", exitInterrupted);
+}
 
 int RunAll(FilterSession& session, const Options& options, const std::string& output) {
   for (int run = 1; run <= options.repeat; ++run) {
@@ -17,8 +22,7 @@ int RunAll(FilterSession& session, const Options& options, const std::string& ou
                         ? NewIntegerDescriptor(FourCharCode("Amnt"), options.brightness)
                         : nullptr;
     RunOutcome outcome = RunFilter(session, played);
-    if (outcome.interrupted)
-      return Fail("stopped by Ctrl+C; " + output + " was not written", exitInterrupted);
+    if (outcome.interrupted) return StoppedBeforeWriting(output);
     if (outcome.result != noErr) {
       return Fail("the plug-in reported " + std::to_string(outcome.result) + " at the " +
                       SelectorName(outcome.selector) + " selector: " +
@@ -41,14 +45,23 @@ int Fail(const std::string& message, int code) {
 }
 
 int FilterImage(FilterSession& session, const Options& options, const PluginProperties& properties,
-                const std::string& input, const std::string& output) {
+                const std::string& input, const std::string& output, const NameCheck& nameFree) {
   std::string error;
   if (!CheckOutputPath(output, input, options, error)) return Fail(error, exitBadInput);
   if (!SetUpImage(input, options, session.host, error)) return Fail(error, exitBadInput);
+  if (Interrupted()) return StoppedBeforeWriting(output);
+  if (nameFree && !nameFree(error)) return Fail(error, exitBadInput);
   if (!CheckImageEnabled(properties, session.host.settings, session.host.result, error))
     return Fail(input + ": " + error, exitBadInput);
   int code = RunAll(session, options, output);
-  if (code == exitDone && !WriteResult(output, session.host.result, error)) code = Fail(error, exitBadInput);
+  if (code == exitDone && Interrupted()) code = StoppedBeforeWriting(output);
+  if (code == exitDone && options.verbose) {
+    FinishProgress();
+    std::fprintf(stderr, "filterhost: writing %s\n", output.c_str());
+    std::fflush(stderr);
+  }
+  if (code == exitDone && !WriteResult(output, session.host.result, Interrupted, error))
+    code = Interrupted() ? StoppedBeforeWriting(output) : Fail(error, exitBadInput);
   // The next image of a batch needs the memory.
   session.host.source = Image{};
   return code;

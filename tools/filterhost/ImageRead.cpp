@@ -10,6 +10,7 @@
 #include "FileChecks.h"
 #include "Image.h"
 #include "ImageFormat.h"
+#include "JpegOrientation.h"
 #include "PsdFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -70,6 +71,30 @@ bool LooksLikeTga(const uint8_t* data, int size) {
   return stbi__tga_info(&context, nullptr, nullptr, nullptr) != 0;
 }
 
+std::uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+
+void PutLe32(uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// stb_image reads the colour masks of a 52- or 56-byte BMP header (GIMP's
+// 16- and 32-bit formats) from after the header, where they are not; in a
+// V4 header of 108 bytes it reads the same fields where they are. The
+// file is checked, so the header is whole and the pixels follow it.
+bool WithV4Header(const uint8_t* data, size_t size, std::vector<uint8_t>& file) {
+  std::uint32_t infoSize = Le32(data + 14);
+  if (infoSize != 52 && infoSize != 56) return false;
+  std::uint32_t grow = 108 - infoSize;
+  if (size > size_t(INT_MAX) - grow) return false;
+  file.assign(size + grow, 0);
+  std::memcpy(file.data(), data, 14 + infoSize);
+  std::memcpy(file.data() + 14 + 108, data + 14 + infoSize, size - 14 - infoSize);
+  PutLe32(file.data() + 2, std::uint32_t(size + grow));
+  PutLe32(file.data() + 10, Le32(data + 10) + grow);
+  PutLe32(file.data() + 14, 108);
+  return true;
+}
+
 void* Load(const uint8_t* data, int size, ImageFormat format, bool sixteen, int& width, int& height, int& channels) {
   if (format == ImageFormat::Tga) {
     stbi__context context;
@@ -101,6 +126,12 @@ bool Decode(const uint8_t* data, int size, ImageFormat format, const std::string
   pixels.reset();
   if (sixteen) {
     auto* samples = reinterpret_cast<uint16_t*>(image.samples.data());
+    try {
+      image.fileSamples = std::make_shared<const std::vector<uint16_t>>(samples, samples + image.samples.size() / 2);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory reading " + name;
+      return false;
+    }
     for (size_t i = 0; i < image.samples.size() / 2; ++i) samples[i] = HostFromPng16(samples[i]);
   }
   return true;
@@ -153,6 +184,10 @@ bool DecodeImage(const uint8_t* data, size_t size, const std::string& name, Imag
     error = name + " cannot be read as a " + ImageFormatName(format) + " image: " + problem;
     return false;
   }
+  if (format == ImageFormat::Jpeg) image.orientation = JpegExifOrientation(data, size);
+  std::vector<uint8_t> v4;
+  if (format == ImageFormat::Bmp && WithV4Header(data, size, v4))
+    return Decode(v4.data(), int(v4.size()), format, name, image, error);
   return psd || Decode(data, int(size), format, name, image, error);
 }
 

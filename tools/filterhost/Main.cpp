@@ -1,6 +1,7 @@
 // filterhost: runs a filter plug-in on images as an image editor would.
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "ParameterHandle.h"
 #include "PluginLoader.h"
 #include "PluginScan.h"
+#include "WideNames.h"
 
 namespace {
 
@@ -76,14 +78,29 @@ int RunSession(const Options& options, const PluginProperties& properties) {
   return code;
 }
 
+// Text goes out as UTF-8 with lines ending in LF, as on the systems where
+// its readers live; a Windows console is told that it is UTF-8.
+void SetUpOutput() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   // Before anything is allocated that the plug-in may see.
   ReserveLowFourGigabytes();
+  SetUpOutput();
+  // The wide command line: the narrow one holds only what the ANSI code
+  // page can spell.
+  std::vector<std::string> arguments = CommandLineArguments();
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   Options options;
   std::string error;
-  if (!ParseOptions(argc, argv, options, error)) {
+  if (!ParseOptions(int(arguments.size()), argv.data(), options, error)) {
     std::fprintf(stderr, "filterhost: %s\n%s", error.c_str(), usageText);
     return exitBadInput;
   }
@@ -99,6 +116,13 @@ int main(int argc, char** argv) {
     PrintPluginInfo(options.plugin, properties, stdout);
     return exitDone;
   }
+  // A dialog that can never be shown would be waited for until the user
+  // gives up.
+  if ((options.dialog || options.about) && !WindowsCanBeShown())
+    return Fail(std::string(options.about ? "--about" : "--dialog") +
+                    " shows the plug-in's window, and no window can be made here: there is no display "
+                    "(under Wine: no X server, or DISPLAY is not set)",
+                exitBadInput);
   if (options.about) return ShowAbout(options, properties);
   return RunSession(options, properties);
 }

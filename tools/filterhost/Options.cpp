@@ -18,7 +18,10 @@ const char* const usageText =
     "                                keeping its parameters; writes DIR/NAME.spectrum.png\n"
     "  --rect TOP,LEFT,BOTTOM,RIGHT  filter only this rectangle (bottom, right exclusive)\n"
     "  --mask MASK                   selection mask of the image's size (first channel)\n"
-    "  --brightness N                play a scripting descriptor with Amnt = N\n"
+    "  --brightness N                the filter's brightness, 1 to 100 (played as the\n"
+    "                                host's scripting descriptor, Amnt = N)\n"
+    "  --test-scripted-amount N      for testing: play Amnt = N unchecked, any 32-bit\n"
+    "                                integer, as a damaged recording would\n"
     "  --repeat N                    run the filter N times, keeping its parameters\n"
     "  --dialog                      ask for the dialog (parameters selector first)\n"
     "  --about                       show the plug-in's about box\n"
@@ -46,24 +49,38 @@ bool ParseInteger(const char* text, long low, long high, long& value) {
   return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
-bool ParseRect(const char* text, Rect& rect) {
+// Four whole numbers from 0 to 32767 with commas between them; false with
+// the reason.
+bool ParseRect(const std::string& text, Rect& rect, std::string& error) {
   long v[4];
-  std::string copy(text);
   size_t start = 0;
   for (int i = 0; i < 4; ++i) {
-    size_t comma = copy.find(',', start);
-    if ((i < 3) != (comma != std::string::npos)) return false;
-    std::string part = copy.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!ParseInteger(part.c_str(), 0, 32767, v[i])) return false;
+    size_t comma = text.find(',', start);
+    if ((i < 3) != (comma != std::string::npos)) {
+      error = "--rect wants four numbers TOP,LEFT,BOTTOM,RIGHT with commas between them, not \"" + text + "\"";
+      return false;
+    }
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!ParseInteger(part.c_str(), 0, 32767, v[i])) {
+      error = "--rect wants whole numbers from 0 to 32767; \"" + part + "\" in \"" + text + "\" is not one";
+      return false;
+    }
     start = comma + 1;
   }
   rect = Rect{int16(v[0]), int16(v[1]), int16(v[2]), int16(v[3])};
-  return rect.top <= rect.bottom && rect.left <= rect.right;
+  if (rect.top > rect.bottom || rect.left > rect.right) {
+    error = "--rect " + text + " is upside down: it wants top <= bottom and left <= right";
+    return false;
+  }
+  if (rect.top == rect.bottom || rect.left == rect.right) {
+    error = "--rect " + text + " is empty: bottom and right are exclusive, so they must exceed top and left";
+    return false;
+  }
+  return true;
 }
 
 bool SetRect(const char* value, Options& o, std::string& error) {
-  o.useRect = ParseRect(value, o.rect);
-  if (!o.useRect) error = "--rect wants TOP,LEFT,BOTTOM,RIGHT with top <= bottom and left <= right";
+  o.useRect = ParseRect(value, o.rect, error);
   return o.useRect;
 }
 
@@ -78,11 +95,24 @@ bool SetOutDir(const char* value, Options& o, std::string& error) {
   return !o.outDir.empty();
 }
 
+// The dialog's range: what a user can choose, and what a recording holds.
+constexpr long kLowestBrightness = 1, kHighestBrightness = 100;
+
 bool SetBrightness(const char* value, Options& o, std::string& error) {
+  long number = 0;
+  o.playBrightness = ParseInteger(value, kLowestBrightness, kHighestBrightness, number);
+  o.brightness = int32(number);
+  if (!o.playBrightness)
+    error = std::string("--brightness wants a whole number from 1 to 100 (50 is the plug-in's default), not \"") +
+            value + "\"";
+  return o.playBrightness;
+}
+
+bool SetScriptedAmount(const char* value, Options& o, std::string& error) {
   long number = 0;
   o.playBrightness = ParseInteger(value, INT32_MIN, INT32_MAX, number);
   o.brightness = int32(number);
-  if (!o.playBrightness) error = "--brightness wants a 32-bit integer";
+  if (!o.playBrightness) error = "--test-scripted-amount wants a 32-bit integer";
   return o.playBrightness;
 }
 
@@ -102,8 +132,8 @@ struct ValuedOption {
 };
 
 const ValuedOption kValued[] = {{"--rect", SetRect},           {"--mask", SetMask},
-                                {"--brightness", SetBrightness}, {"--repeat", SetRepeat},
-                                {"--out-dir", SetOutDir}};
+                                {"--brightness", SetBrightness}, {"--test-scripted-amount", SetScriptedAmount},
+                                {"--repeat", SetRepeat},         {"--out-dir", SetOutDir}};
 
 struct Flag {
   const char* name;
@@ -158,6 +188,21 @@ bool ReadArguments(int argc, char** argv, Options& o, std::vector<std::string>& 
   return true;
 }
 
+// filterhost writes PNG only: a name that promises another format would
+// hold a file that is not what it says.
+bool CheckOutputName(const std::string& output, std::string& error) {
+  size_t slash = output.find_last_of("/\\"), dot = output.rfind('.');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  // A leading dot names a hidden file, not an extension.
+  if (dot == std::string::npos || dot <= nameStart) return true;
+  std::string extension = output.substr(dot + 1);
+  for (char& c : extension) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (extension == "png") return true;
+  error = "the output " + output + " names another format than PNG; filterhost writes PNG files only "
+          "(name it NAME.png)";
+  return false;
+}
+
 bool AssignFiles(const std::vector<std::string>& files, Options& o, std::string& error) {
   if (o.info || o.about) {
     if (files.size() == 1 && !o.Batch()) {
@@ -183,7 +228,7 @@ bool AssignFiles(const std::vector<std::string>& files, Options& o, std::string&
   o.plugin = files[0];
   o.input = files[1];
   o.output = files[2];
-  return true;
+  return CheckOutputName(o.output, error);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The completeness checks for JPEG, BMP and TGA: what stb_image would
 // otherwise fill in with zeros when a file is cut short.
 #include <cstring>
+#include <string>
 
 #include "FileChecks.h"
 
@@ -132,19 +133,54 @@ bool CheckJpegFile(const std::uint8_t* data, std::size_t size, std::string& prob
   }
 }
 
+namespace {
+
+// The header sizes that writers use: OS/2's 12-byte core header, Windows'
+// 40-byte one, the 52- and 56-byte ones with the masks inside (GIMP, Adobe),
+// and the V4 and V5 headers.
+bool KnownBmpHeader(std::uint32_t size) {
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// Bitfields: the red, green and blue masks (and the alpha mask, 0 for
+// none) must each be one run of bits, within the pixel and apart.
+bool BmpMasksSound(const std::uint32_t masks[4], std::uint32_t bitsPerPixel) {
+  std::uint32_t seen = 0;
+  std::uint64_t pixel = (std::uint64_t(1) << bitsPerPixel) - 1;
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t m = masks[i];
+    if (m == 0) {
+      if (i < 3) return false;
+      continue;
+    }
+    std::uint32_t low = m & (~m + 1);  // the lowest bit
+    if (((m + low) & m) != 0 || (m & seen) != 0 || (m & ~pixel) != 0) return false;
+    seen |= m;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& problem) {
   if (size < 26) return Fail(problem, kCutInHeader);
   std::uint32_t offset = Le32(data + 10), infoSize = Le32(data + 14);
+  if (!KnownBmpHeader(infoSize)) {
+    problem = "its header size " + std::to_string(infoSize) + " is none of BMP's (12, 40, 52, 56, 108 or 124)";
+    return false;
+  }
+  if (size < 14 + std::size_t(infoSize)) return Fail(problem, kCutInHeader);
   std::int64_t width, height;
-  std::uint32_t bitsPerPixel, compression = 0;
+  std::uint32_t planes, bitsPerPixel, compression = 0;
   if (infoSize == 12) {
     width = Le16(data + 18);
     height = Le16(data + 20);
+    planes = Le16(data + 22);
     bitsPerPixel = Le16(data + 24);
   } else {
-    if (size < 34 || size < 14 + std::size_t(infoSize)) return Fail(problem, kCutInHeader);
     width = std::int32_t(Le32(data + 18));
     height = std::int32_t(Le32(data + 22));
+    planes = Le16(data + 26);
     bitsPerPixel = Le16(data + 28);
     compression = Le32(data + 30);
   }
@@ -152,6 +188,10 @@ bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& probl
   if (height < 0) height = -height;
   if (width > kMaxImageSide || height > kMaxImageSide)
     return Fail(problem, "it is larger than a host can hand to a filter (at most 32767 x 32767)");
+  if (planes != 1) return Fail(problem, "its header gives a plane count other than 1 (the header is damaged)");
+  if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+      bitsPerPixel != 32)
+    return Fail(problem, "its header gives a pixel size other than 1, 4, 8, 16, 24 or 32 bits");
   // stb_image reads its compression word as signed and takes a negative one
   // for none: every other value is refused here.
   if (compression == 1 || compression == 2)
@@ -159,6 +199,21 @@ bool CheckBmpFile(const std::uint8_t* data, std::size_t size, std::string& probl
   if (compression == 4 || compression == 5)
     return Fail(problem, "its pixels are an embedded JPEG or PNG (an unsupported compression)");
   if (compression != 0 && compression != 3) return Fail(problem, "its header names an unknown compression");
+  if (compression == 3) {
+    if (bitsPerPixel != 16 && bitsPerPixel != 32)
+      return Fail(problem, "it gives colour masks (bitfields) for a pixel size other than 16 or 32 bits");
+    // Forty bytes into the header: where a 40-byte header is followed by the
+    // three masks and where the longer ones hold them, the alpha mask from
+    // 56 bytes on.
+    constexpr std::size_t at = 54;
+    if (size < at + 12) return Fail(problem, kCutInHeader);
+    std::uint32_t masks[4] = {Le32(data + at), Le32(data + at + 4), Le32(data + at + 8),
+                              infoSize >= 56 ? Le32(data + at + 12) : 0};
+    if (!BmpMasksSound(masks, bitsPerPixel))
+      return Fail(problem, "its colour masks (bitfields) are damaged: empty, overlapping or split");
+  }
+  std::uint64_t masksAfterHeader = infoSize == 40 && compression == 3 ? 12 : 0;
+  if (offset < 14 + infoSize + masksAfterHeader) return Fail(problem, "its pixels would start inside its header");
   std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
   if (std::uint64_t(offset) + stride * std::uint64_t(height) > size) return Fail(problem, kCutInPixels);
   return true;

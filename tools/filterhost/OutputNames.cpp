@@ -12,6 +12,10 @@ std::string BatchOutputPath(const std::string& input, const std::string& outDir)
   size_t dot = name.rfind('.');
   // A leading dot names a hidden file, not an extension.
   if (dot != std::string::npos && dot > 0) name.erase(dot);
+  // Names from Linux may hold characters that no Windows program can put in
+  // a new name (Wine reads such inputs by their short names).
+  for (char& c : name)
+    if (c == '"' || c == '<' || c == '>' || c == '|' || c == '?' || c == '*' || c == ':') c = '_';
   std::string folder = outDir;
   // Wine takes either separator; keep the one the folder is written with.
   char separator = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos ? '/' : '\\';

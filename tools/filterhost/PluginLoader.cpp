@@ -1,15 +1,16 @@
 #include "PluginLoader.h"
 
 #include "PluginProperties.h"
+#include "WideNames.h"
 
 bool LoadPlugin(const std::string& path, const std::string& entryPoint, LoadedPlugin& plugin,
                 std::string& error) {
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  plugin.module = LoadLibraryA(path.c_str());
+  plugin.module = LoadLibraryW(Wide(path).c_str());
+  DWORD code = GetLastError();
   SetErrorMode(oldMode);
   if (plugin.module == nullptr) {
-    error = path + " is not a " + ArchitectureName(kOwnArchitecture) + " DLL that can be loaded (error " +
-            std::to_string(GetLastError()) + ")";
+    error = path + " is not a " + ArchitectureName(kOwnArchitecture) + " DLL that can be loaded: " + ErrorWords(code);
     return false;
   }
   plugin.entry = reinterpret_cast<PluginEntry>(

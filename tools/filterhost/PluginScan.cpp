@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PluginEnabling.h"
+#include "WideNames.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ std::string VersionText(std::uint32_t version) {
 
 // The file version from the version block, or "none".
 std::string FileVersion(const std::string& path) {
-  DWORD size = GetFileVersionInfoSizeA(path.c_str(), nullptr);
+  std::wstring name = Wide(path);
+  DWORD size = GetFileVersionInfoSizeW(name.c_str(), nullptr);
   std::vector<char> block(size);
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
-  if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, block.data()) ||
-      !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed)
+  if (size == 0 || !GetFileVersionInfoW(name.c_str(), 0, size, block.data()) ||
+      !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed)
     return "none";
   return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
          "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
@@ -63,13 +65,17 @@ bool CheckEntryPoint(const std::string& path, const PluginProperties& properties
 }  // namespace
 
 bool ScanPlugin(const std::string& path, PluginProperties& properties, std::string& error) {
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+  if (GetFileAttributesW(SystemPath(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
     error = "cannot find the plug-in " + path;
     return false;
   }
-  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (IsFolder(path)) {
+    error = "the plug-in " + path + " is a folder, not a plug-in file";
+    return false;
+  }
+  HMODULE module = LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) {
-    error = path + " is not a Windows module that can be read (error " + std::to_string(GetLastError()) + ")";
+    error = path + " is not a Windows module that can be read: " + ErrorWords(GetLastError());
     return false;
   }
   std::vector<std::uint8_t> bytes;

@@ -107,13 +107,16 @@ bool Interleave(const std::vector<std::vector<std::uint8_t>>& planes, const Layo
   auto sample = [&](int p, std::size_t i) {
     return l.depth == 8 ? planes[p][i] : std::uint32_t(planes[p][2 * i]) << 8 | planes[p][2 * i + 1];
   };
+  std::vector<std::uint16_t> file(l.depth == 16 ? pixels * count : 0);
   for (std::size_t i = 0; i < pixels; ++i) {
     std::uint32_t alpha = image.hasAlpha ? sample(count - 1, i) : top;
     for (int p = 0; p < count; ++p) {
       std::uint32_t v = p < image.colourPlanes ? Unmatte(sample(p, i), alpha, top) : alpha;
       Store(image, i * count + p, l.depth == 8 ? v : HostFromPng16(std::uint16_t(v)));
+      if (l.depth == 16) file[i * count + p] = std::uint16_t(v);
     }
   }
+  if (l.depth == 16) image.fileSamples = std::make_shared<const std::vector<std::uint16_t>>(std::move(file));
   return true;
 }
 

@@ -10,8 +10,9 @@
 // Reads input and the mask into the host and checks the rectangle against
 // the image; the plug-in's parameters and data slot stay as they were.
 bool SetUpImage(const std::string& input, const Options& options, FilterHost& host, std::string& error);
-// Writes beside the output first, so that a failed write loses no old file.
-bool WriteResult(const std::string& path, const Image& image, std::string& error);
+// Writes beside the output first, so that a failed or stopped write loses
+// no old file and leaves no new one; stop is polled while it writes.
+bool WriteResult(const std::string& path, const Image& image, bool (*stop)(), std::string& error);
 // True when both paths name one existing file (through links, case or
 // another spelling of the path).
 bool SameFile(const std::string& a, const std::string& b);

@@ -15,7 +15,7 @@ struct RecordHooks {
 
 bool Stop(void* context) {
   auto* hooks = static_cast<RecordHooks*>(context);
-  if (hooks->dialog != nullptr && hooks->dialog->poll != nullptr && hooks->dialog->poll() != 0) {
+  if (hooks->dialog != nullptr && hooks->dialog->poll != nullptr && hooks->dialog->poll(hooks->dialog->context) != 0) {
     hooks->dialog->stopped = true;
     return true;
   }

@@ -38,8 +38,9 @@ SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area);
 // A stop poll asked before the host's abortProc at every poll of the render:
 // the dialog's, while a preview renders.
 struct DialogPoll {
-  int (*poll)();  // nonzero: stop
-  bool stopped;   // set when this poll, not the host, stopped the render
+  int (*poll)(void* context);  // nonzero: stop
+  void* context;               // the dialog's, handed to each call
+  bool stopped;                // set when this poll, not the host, stopped the render
 };
 
 // RenderSpectrum of the area of what the record delivered, in the workspace

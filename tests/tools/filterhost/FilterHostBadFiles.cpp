@@ -220,7 +220,26 @@ void AddBmp(std::vector<BadFile>& corpus) {
   corpus.push_back({"bmp-compression-past-31-bits.bmp", patched(30, 0xC7C79A00u, 4), "unknown compression"});
   corpus.push_back({"bmp-compression-7.bmp", patched(30, 7, 4), "unknown compression"});
   corpus.push_back({"bmp-header-size-50.bmp", patched(14, 50, 4), "cannot be read as a BMP image"});
-  corpus.push_back({"bmp-two-planes.bmp", patched(26, 2, 2), "cannot be read as a BMP image"});
+  corpus.push_back({"bmp-two-planes.bmp", patched(26, 2, 2), "plane count other than 1"});
+  corpus.push_back({"bmp-header-size-64.bmp", patched(14, 64, 4), "header size 64 is none of BMP's"});
+  Image rgb = NoiseImage(4, 3, 3, false, 8, 5);
+  const uint32_t rgb565[4] = {0xF800, 0x07E0, 0x001F, 0};
+  Bytes v3 = EncodeBitfieldsBmp(rgb, 56, 16, rgb565);
+  auto v3patched = [&](size_t at, uint32_t value) {
+    Bytes b = v3;
+    PutLe(&b[at], value, 4);
+    return b;
+  };
+  corpus.push_back({"bmp-v3-cut-in-header.bmp", Cut(v3, 60), "cut short"});
+  corpus.push_back({"bmp-v3-cut-in-pixels.bmp", Cut(v3, v3.size() - 1), "cut short"});
+  corpus.push_back({"bmp-v3-overlapping-masks.bmp", v3patched(58, 0x0FE0), "colour masks (bitfields) are damaged"});
+  corpus.push_back({"bmp-v3-empty-mask.bmp", v3patched(62, 0), "colour masks (bitfields) are damaged"});
+  corpus.push_back({"bmp-v3-split-mask.bmp", v3patched(54, 0xF00F0000u >> 16 | 0x8000), "colour masks"});
+  corpus.push_back({"bmp-v3-mask-beyond-pixel.bmp", v3patched(66, 0x10000), "colour masks"});
+  corpus.push_back({"bmp-v3-pixels-in-header.bmp", v3patched(10, 40), "start inside its header"});
+  Bytes bitfields24 = v3;
+  PutLe(&bitfields24[28], 24, 2);
+  corpus.push_back({"bmp-bitfields-24-bits.bmp", bitfields24, "other than 16 or 32 bits"});
 }
 
 void AddTga(std::vector<BadFile>& corpus) {
@@ -345,4 +364,20 @@ std::vector<BadFile> BadFileCorpus() {
   AddPsd(corpus);
   AddOthers(corpus);
   return corpus;
+}
+
+Bytes SixteenBitRgbaPng(int width, int height, const std::vector<uint16_t>& samples) {
+  Bytes raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (int i = 0; i < width * 4; ++i) {
+      uint16_t v = samples[size_t(y) * width * 4 + i];
+      raw.push_back(uint8_t(v >> 8));
+      raw.push_back(uint8_t(v));
+    }
+  }
+  Bytes header = {uint8_t(width >> 24), uint8_t(width >> 16), uint8_t(width >> 8), uint8_t(width),
+                  uint8_t(height >> 24), uint8_t(height >> 16), uint8_t(height >> 8), uint8_t(height),
+                  16, 6, 0, 0, 0};
+  return PngFromChunks({{"IHDR", header}, {"IDAT", StoredZlib(raw)}, {"IEND", {}}});
 }

@@ -26,3 +26,6 @@ std::vector<PngChunk> PngChunks(const Bytes& png);
 Bytes PngFromChunks(const std::vector<PngChunk>& chunks);
 // A zlib stream of stored (uncompressed) blocks holding raw.
 Bytes StoredZlib(const Bytes& raw);
+// A 16-bit RGBA PNG of the given samples (in the file's range, 0 ... 65535),
+// as another program writes one: stored blocks, no row filters.
+Bytes SixteenBitRgbaPng(int width, int height, const std::vector<uint16_t>& samples);

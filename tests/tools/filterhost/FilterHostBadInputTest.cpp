@@ -211,6 +211,27 @@ TEST_F(FilterHostBadInput, AFolderAsInputIsNamedAsOne) {
   EXPECT_FALSE(FileExists(folder + "out.png"));
 }
 
+// Mistakes that name what they are about: a mask of another size names the
+// image too; an output that is not a PNG by name or is a folder is refused.
+TEST_F(FilterHostBadInput, RefusalsNameWhatTheyAreAbout) {
+  Image small;
+  small.width = 2;
+  small.height = 2;
+  small.colourPlanes = 1;
+  small.samples.assign(4, 9);
+  std::string error, mask = folder + "small-mask.png";
+  ASSERT_TRUE(WritePng(mask, small, error)) << error;
+  ProcessOutcome run = Run(plugin, input, folder + "out.png", "--quiet --mask " + Quoted(mask));
+  ExpectMessage(run, exitBadInput, "the mask " + mask + " is 2 x 2, the image " + input + " 4 x 3");
+  run = Run(plugin, input, folder + "out.jpg");
+  ExpectMessage(run, exitBadInput, "out.jpg names another format than PNG");
+  EXPECT_FALSE(FileExists(folder + "out.jpg"));
+  run = Run(plugin, input, ".");
+  ExpectMessage(run, exitBadInput, "cannot write .: it is a folder");
+  EXPECT_EQ(run.output.find("(error"), std::string::npos) << run.output;
+  ExpectNoEmptyReason(run);
+}
+
 TEST_F(FilterHostBadInput, TheInputIsReplacedOnlyWhenAsked) {
   Bytes original = ReadBytes(input);
   std::string otherSpelling = folder + ".\\in.png";

@@ -97,10 +97,53 @@ TEST_F(FilterHostBatch, AnOutputThatWouldReplaceAFileIsRefused) {
   ASSERT_TRUE(WriteBytes(taken, png));
   ProcessOutcome run = RunBatch("--quiet", {first, second, taken});
   EXPECT_EQ(run.exitCode, exitBadInput) << run.output;
-  EXPECT_NE(run.output.find("which is the input " + taken), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("the output of " + first), std::string::npos) << run.output;
+  // Both photos would replace the third input; the first, refused, takes
+  // no name from the second.
+  EXPECT_NE(run.output.find(first + " would be written to " + taken + ", which is the input " + taken),
+            std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(second + " would be written to " + taken + ", which is the input " + taken),
+            std::string::npos) << run.output;
   EXPECT_EQ(ReadBytes(taken), png);
   EXPECT_TRUE(FileExists(outDir + "\\photo.spectrum.spectrum.png"));
+}
+
+// A name is taken by an image once it has been read: an input that cannot
+// be read takes none, and is refused for what it is.
+TEST_F(FilterHostBatch, OnlyAnImageThatWasReadTakesItsOutputsName) {
+  Bytes png = EncodePng(NoiseImage(6, 5, 3, false, 8, 21));
+  std::string brokenJpeg = Write("x.jpg", Bytes{0xFF, 0xD8, 0xFF}), good = Write("x.png", png);
+  std::string text = Write("text.png", Bytes{'t', 'e', 'x', 't'}), textTwin = Write("text.jpg", png);
+  std::string second = Write("y.png", png), twin = Write("Y.jpg", EncodeJpeg(NoiseImage(6, 5, 3, false, 8, 2), 90));
+  ProcessOutcome run = RunBatch("--quiet", {brokenJpeg, good, text, textTwin, second, twin});
+  EXPECT_EQ(run.exitCode, exitBadInput) << run.output;
+  EXPECT_NE(run.output.find("x.jpg cannot be read as a JPEG image"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(good + " -> " + outDir + "\\x.spectrum.png"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("text.png is not a PNG"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(textTwin + " -> " + outDir + "\\text.spectrum.png"), std::string::npos) << run.output;
+  // Windows names ignore case: Y.jpg would replace y.png's output.
+  EXPECT_NE(run.output.find(twin + " would be written to " + outDir + "\\Y.spectrum.png, the output of " + second),
+            std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("3 of 6 images filtered, 3 failed"), std::string::npos) << run.output;
+  ExpectFiltered(good, outDir + "\\x.spectrum.png", 50);
+}
+
+// Missing folders on the way are made; what is in the way is said in words.
+TEST_F(FilterHostBatch, TheOutputFolderIsMadeWithItsParentsAndFailuresAreWords) {
+  std::string input = Write("in.png", EncodePng(NoiseImage(5, 4, 1, false, 8, 3)));
+  std::string deep = folder + "a\\b\\c";
+  ProcessOutcome run = RunProcess(host, "--quiet " + Quoted(plugin) + " --out-dir " + Quoted(deep) + " " + Quoted(input));
+  EXPECT_EQ(run.exitCode, 0u) << run.output;
+  EXPECT_TRUE(FileExists(deep + "\\in.spectrum.png")) << run.output;
+  std::string blocker = Write("file", Bytes{'x'});
+  run = RunProcess(host, "--quiet " + Quoted(plugin) + " --out-dir " + Quoted(blocker + "\\sub\\dir") + " " + Quoted(input));
+  EXPECT_EQ(run.exitCode, exitBadInput) << run.output;
+  EXPECT_NE(run.output.find("cannot make the output folder " + blocker + "\\sub\\dir: " + blocker + " is a file"),
+            std::string::npos) << run.output;
+  // The output named as a folder: said as such, not as an error number.
+  run = RunProcess(host, "--quiet " + Quoted(plugin) + " " + Quoted(input) + " " + Quoted(folder + "a"));
+  EXPECT_EQ(run.exitCode, exitBadInput) << run.output;
+  EXPECT_NE(run.output.find("cannot write " + folder + "a: it is a folder"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("(error"), std::string::npos) << run.output;
 }
 
 TEST_F(FilterHostBatch, AnOutputFolderThatIsAFileIsRefusedAndKept) {

@@ -95,6 +95,101 @@ TEST(FilterHostImageRead, LosslessFormatsGiveBackEveryLayoutTheyHold) {
 
 // Photoshop composites the merged image of a transparent file on white: the
 // reader takes the white back out, within the sample range.
+// What common writers make of 16- and 32-bit BMPs: GIMP's 56-byte header
+// with the masks inside, Windows' 40-byte one with the masks after it,
+// ImageMagick's V4 and V5 headers; 565, 555, X888 and A888 bitfields.
+TEST(FilterHostImageRead, BmpBitfieldsOfEveryHeaderAreRead) {
+  struct Case {
+    const char* name;
+    int header, bits;
+    uint32_t masks[4];
+  } cases[] = {
+      {"v3_565", 56, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"v3_555", 56, 16, {0x7C00, 0x03E0, 0x001F, 0}},
+      {"v3_x888", 56, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"v3_a888", 56, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+      {"v3_a1555", 56, 16, {0x7C00, 0x03E0, 0x001F, 0x8000}},
+      {"info_565", 40, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"info_x888", 40, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
+      {"v4_565", 108, 16, {0xF800, 0x07E0, 0x001F, 0}},
+      {"v4_bgr_x888", 108, 32, {0xFF, 0xFF00, 0xFF0000, 0}},
+      {"v5_555", 124, 16, {0x7C00, 0x03E0, 0x001F, 0}},
+      {"v5_a888", 124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool alpha = c.masks[3] != 0;
+    Image source = NoiseImage(7, 5, 3, alpha, 8, 77);
+    Bytes bmp = EncodeBitfieldsBmp(source, c.header, c.bits, c.masks);
+    Image read;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(bmp.data(), bmp.size(), c.name, read, error)) << error;
+    ASSERT_EQ(read.width, 7);
+    ASSERT_EQ(read.height, 5);
+    ASSERT_EQ(read.colourPlanes, 3);
+    ASSERT_EQ(read.hasAlpha, alpha);
+    for (size_t i = 0; i < source.samples.size(); ++i) {
+      int channel = int(i % size_t(source.Planes()));
+      uint32_t mask = c.masks[channel], top = mask;
+      while (!(top & 1)) top >>= 1;
+      uint32_t stored = (source.samples[i] * top + 127) / 255;
+      int expected = int((stored * 255 + top / 2) / top);
+      ASSERT_LE(std::abs(int(read.samples[i]) - expected), 1) << "sample " << i << " of channel " << channel;
+    }
+  }
+}
+
+namespace {
+
+// The JPEG with an Exif segment after its start marker that holds the
+// orientation tag (and a tag before it), in either byte order.
+Bytes WithExifOrientation(const Bytes& jpeg, uint16_t orientation, bool bigEndian) {
+  auto u16 = [&](Bytes& b, uint32_t v) {
+    if (bigEndian) b.insert(b.end(), {uint8_t(v >> 8), uint8_t(v)});
+    else b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
+  };
+  auto u32 = [&](Bytes& b, uint32_t v) {
+    if (bigEndian) { u16(b, v >> 16); u16(b, v & 0xFFFF); }
+    else { u16(b, v & 0xFFFF); u16(b, v >> 16); }
+  };
+  Bytes tiff = bigEndian ? Bytes{'M', 'M', 0, 42} : Bytes{'I', 'I', 42, 0};
+  u32(tiff, 8);
+  u16(tiff, 2);
+  for (uint32_t tag : {0x010Fu, 0x0112u}) {  // the maker, then the orientation
+    u16(tiff, tag);
+    u16(tiff, 3);
+    u32(tiff, 1);
+    u16(tiff, tag == 0x0112 ? orientation : 7);
+    u16(tiff, 0);
+  }
+  u32(tiff, 0);
+  Bytes segment = {'E', 'x', 'i', 'f', 0, 0};
+  segment.insert(segment.end(), tiff.begin(), tiff.end());
+  Bytes out = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t((segment.size() + 2) >> 8), uint8_t(segment.size() + 2)};
+  out.insert(out.end(), segment.begin(), segment.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(FilterHostImageRead, AJpegsExifOrientationIsKnown) {
+  Bytes jpeg = EncodeJpeg(PhotoLikeImage(16, 8, 3, 8, 1), 90);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(jpeg.data(), jpeg.size(), "plain.jpg", image, error)) << error;
+  EXPECT_EQ(image.orientation, 1);
+  for (bool big : {false, true}) {
+    for (uint16_t orientation : {1, 3, 6, 8}) {
+      Bytes tagged = WithExifOrientation(jpeg, orientation, big);
+      Image read;
+      ASSERT_TRUE(DecodeImage(tagged.data(), tagged.size(), "tagged.jpg", read, error)) << error;
+      EXPECT_EQ(read.orientation, orientation) << (big ? "big-endian" : "little-endian");
+      EXPECT_EQ(read.samples.size(), image.samples.size());
+    }
+  }
+}
+
 TEST(FilterHostImageRead, PsdColourIsUnmattedFromWhite) {
   struct Case {
     int depth;

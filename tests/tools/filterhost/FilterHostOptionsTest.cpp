@@ -2,6 +2,7 @@
 // how, and where a batch writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,9 +34,21 @@ TEST(FilterHostOptions, BadCommandLinesAreRefusedByName) {
       {{"p.8bf", "in.png", "out.png", "--repeat"}, "--repeat wants a value"},
       {{"--repeat", "0", "p.8bf", "in.png", "out.png"}, "--repeat wants a count"},
       {{"--repeat", "x", "p.8bf", "in.png", "out.png"}, "--repeat wants a count"},
-      {{"--brightness", "9999999999", "p.8bf", "in.png", "out.png"}, "--brightness wants a 32-bit integer"},
-      {{"--rect", "1,2,3", "p.8bf", "in.png", "out.png"}, "--rect wants"},
-      {{"--rect", "5,0,1,9", "p.8bf", "in.png", "out.png"}, "--rect wants"},
+      {{"--brightness", "0", "p.8bf", "in.png", "out.png"}, "--brightness wants a whole number from 1 to 100"},
+      {{"--brightness", "-5", "p.8bf", "in.png", "out.png"}, "from 1 to 100 (50 is the plug-in's default), not \"-5\""},
+      {{"--brightness", "101", "p.8bf", "in.png", "out.png"}, "from 1 to 100"},
+      {{"--brightness", "32768", "p.8bf", "in.png", "out.png"}, "from 1 to 100"},
+      {{"--brightness", "70000", "p.8bf", "in.png", "out.png"}, "from 1 to 100"},
+      {{"--brightness", "5x", "p.8bf", "in.png", "out.png"}, "from 1 to 100"},
+      {{"--test-scripted-amount", "9999999999", "p.8bf", "in.png", "out.png"}, "wants a 32-bit integer"},
+      {{"--rect", "1,2,3", "p.8bf", "in.png", "out.png"}, "--rect wants four numbers TOP,LEFT,BOTTOM,RIGHT"},
+      {{"--rect", "a,b,c,d", "p.8bf", "in.png", "out.png"}, "\"a\" in \"a,b,c,d\" is not one"},
+      {{"--rect", "1,2,-3,4", "p.8bf", "in.png", "out.png"}, "whole numbers from 0 to 32767"},
+      {{"--rect", "5,0,1,9", "p.8bf", "in.png", "out.png"}, "--rect 5,0,1,9 is upside down"},
+      {{"--rect", "5,5,5,9", "p.8bf", "in.png", "out.png"}, "--rect 5,5,5,9 is empty"},
+      {{"--rect", "0,3,7,3", "p.8bf", "in.png", "out.png"}, "--rect 0,3,7,3 is empty"},
+      {{"p.8bf", "in.png", "out.jpg"}, "out.jpg names another format than PNG"},
+      {{"p.8bf", "in.png", "dir.png/out.Tiff"}, "names another format than PNG"},
       {{"p.8bf", "in.png"}, "wants three files"},
       {{"p.8bf", "a.png", "b.png", "c.png"}, "wants three files"},
       {{"--out-dir", "d", "p.8bf"}, "at least one input"},
@@ -56,7 +69,8 @@ TEST(FilterHostOptions, BadCommandLinesAreRefusedByName) {
 TEST(FilterHostOptions, EachFormParsesToItsFiles) {
   Options single, batch, dashed, info;
   std::string error;
-  ASSERT_TRUE(Parse({"--quiet", "--brightness", "-7", "p.8bf", "in.jpg", "out.png", "--repeat", "3"}, single, error))
+  ASSERT_TRUE(Parse({"--quiet", "--test-scripted-amount", "-7", "p.8bf", "in.jpg", "out.png", "--repeat", "3"}, single,
+                    error))
       << error;
   EXPECT_EQ(single.plugin, "p.8bf");
   EXPECT_EQ(single.input, "in.jpg");
@@ -78,6 +92,16 @@ TEST(FilterHostOptions, EachFormParsesToItsFiles) {
   ASSERT_TRUE(Parse({"--info", "p.8bf"}, info, error)) << error;
   EXPECT_TRUE(info.info);
   EXPECT_EQ(info.plugin, "p.8bf");
+  // The ends of the brightness's range, and outputs that are PNG by name.
+  for (const char* value : {"1", "100"}) {
+    Options bounded;
+    ASSERT_TRUE(Parse({"--brightness", value, "p.8bf", "in.png", "OUT.PNG"}, bounded, error)) << error;
+    EXPECT_EQ(bounded.brightness, std::atoi(value));
+  }
+  for (const char* output : {"spectrum", "folder.d/spectrum", ".hidden"}) {
+    Options plain;
+    EXPECT_TRUE(Parse({"p.8bf", "in.png", output}, plain, error)) << output << ": " << error;
+  }
 }
 
 TEST(FilterHostOptions, HelpAndVersionNeedNoFiles) {
@@ -118,6 +142,9 @@ TEST(FilterHostOptions, ABatchWritesEachImageUnderItsOwnName) {
       {"pictures/scan.tif", "out/", "out/scan.spectrum.png"},
       {".hidden", "out", "out\\.hidden.spectrum.png"},
       {"noextension", "out", "out\\noextension.spectrum.png"},
+      {"/home/me/q\"<>|?*:.png", "/out", "/out/q_______.spectrum.png"},
+      {"/home/me/\xE2\x98\x83.png", "/out", "/out/\xE2\x98\x83.spectrum.png"},
+      {"/home/me/trail .png", "/out", "/out/trail .spectrum.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(BatchOutputPath(c.input, c.outDir), c.output) << c.input;
 }

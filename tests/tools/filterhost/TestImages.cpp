@@ -207,6 +207,59 @@ Bytes EncodeBmp(const Image& image) {
   return out;
 }
 
+namespace {
+
+void PutLe(Bytes& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+
+int LowestBit(uint32_t mask) {
+  int shift = 0;
+  while (mask != 0 && !(mask >> shift & 1)) ++shift;
+  return shift;
+}
+
+}  // namespace
+
+Bytes EncodeBitfieldsBmp(const Image& image, int headerSize, int bitsPerPixel, const uint32_t masks[4]) {
+  int pixelBytes = bitsPerPixel / 8;
+  size_t stride = (size_t(image.width) * pixelBytes + 3) / 4 * 4;
+  uint32_t offset = 14 + uint32_t(headerSize) + (headerSize == 40 ? 12 : 0);
+  Bytes out = {'B', 'M'};
+  PutLe(out, offset + uint32_t(stride * image.height), 4);
+  PutLe(out, 0, 4);
+  PutLe(out, offset, 4);
+  PutLe(out, uint32_t(headerSize), 4);
+  PutLe(out, uint32_t(image.width), 4);
+  PutLe(out, uint32_t(image.height), 4);
+  PutLe(out, 1, 2);
+  PutLe(out, uint32_t(bitsPerPixel), 2);
+  PutLe(out, 3, 4);  // bitfields
+  PutLe(out, uint32_t(stride * image.height), 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 2835, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 0, 4);
+  for (int i = 0; i < (headerSize == 40 ? 3 : 4); ++i) PutLe(out, masks[i], 4);
+  while (out.size() < offset) out.push_back(0);  // the rest of a V4 or V5 header: no colour space data
+  for (int y = image.height - 1; y >= 0; --y) {
+    const uint8_t* row = image.Row(y);
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t pixel = 0;
+      for (int c = 0; c < 4; ++c) {
+        bool present = c < 3 || image.hasAlpha;
+        if (masks[c] == 0 || !present) continue;
+        uint32_t top = masks[c] >> LowestBit(masks[c]);
+        uint32_t v = row[size_t(x) * image.Planes() + c];
+        pixel |= ((v * top + 127) / 255) << LowestBit(masks[c]);
+      }
+      PutLe(out, pixel, pixelBytes);
+    }
+    for (size_t pad = size_t(image.width) * pixelBytes; pad < stride; ++pad) out.push_back(0);
+  }
+  return out;
+}
+
 Bytes EncodeTga(const Image& image, bool runLengths) {
   Bytes out;
   stbi_write_tga_with_rle = runLengths ? 1 : 0;

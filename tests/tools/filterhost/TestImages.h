@@ -25,6 +25,12 @@ Bytes EncodeJpeg(const Image& image, int quality);
 // stb_image_write does not write: each 8 x 8 block as its mean (DC only).
 Bytes EncodeGrayJpeg(const Image& image);
 Bytes EncodeBmp(const Image& image);
+// An 8-bit RGB or RGBA image as a BMP of 16 or 32 bits per pixel with
+// colour masks (bitfields; masks[3] the alpha mask, 0 for none) in a header
+// of headerSize bytes: 40 with the masks after it, 56 with them inside (as
+// GIMP writes its 565, 555 and X888 formats), 108 (V4) or 124 (V5, as
+// ImageMagick writes). Each sample is scaled to its mask's width, rounded.
+Bytes EncodeBitfieldsBmp(const Image& image, int headerSize, int bitsPerPixel, const uint32_t masks[4]);
 Bytes EncodeTga(const Image& image, bool runLengths);
 // stb_image_write's PNG writer, the one filterhost used before zlib.
 Bytes EncodeStbPng(const Image& image);

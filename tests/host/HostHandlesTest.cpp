@@ -7,7 +7,6 @@
 
 #include "FakeHostSuites.h"
 #include "host/HostHandles.h"
-#include "host/TwoLevelHandle.h"
 
 TEST(TwoLevelHandle, IsAZeroFilledBlockBehindAnOtofMasterRecord) {
   Handle handle = NewTwoLevelHandle(100);
