@@ -220,7 +220,9 @@ TEST_P(GrayPreviewPixels, ReachHostsThatDrawGrayWrongAsRgb) {
   EXPECT_EQ(map.bounds.right, pw);
   EXPECT_EQ(map.baseAddr == pixels.data(), !c.widened);
   EXPECT_EQ(shown.widened != nullptr, c.widened);
-  if (c.widened) EXPECT_EQ(DrawAsGimp(map), Expected()) << "what GIMP draws is the proxy";
+  if (c.widened) {
+    EXPECT_EQ(DrawAsGimp(map), Expected()) << "what GIMP draws is the proxy";
+  }
   if (c.maskStart == -1) {
     EXPECT_EQ(map.masks, nullptr);
   } else {
