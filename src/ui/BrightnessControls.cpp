@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,7 +32,8 @@ int ClampToRange(HWND dialog, int value) {
 }
 
 // A brightness as the edit box shows it.
-void FormatNumber(int value, char (&text)[16]) { std::snprintf(text, sizeof text, "%d", value); }
+// (USER32's formatter: an int needs at most 11 of the 16 characters.)
+void FormatNumber(int value, char (&text)[16]) { wsprintfA(text, "%d", value); }
 
 void WriteNumber(HWND dialog, int value) {
   char text[16];

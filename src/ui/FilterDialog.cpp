@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "api/Version.h"
 #include "preview/PreviewComposition.h"
@@ -88,7 +87,9 @@ void Confirm(DialogRecord* record, HWND dialog) {
 void ShowZoomLabel(HWND dialog, const InstanceData* instance) {
   const double percent = 100.0 / ZoomFactor(instance);
   char text[16];
-  std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::floor(percent + 0.5)));
+  // USER32's formatter: the C runtime's would bring its floating-point
+  // conversions into the DLL for an integer.
+  wsprintfA(text, "%d%%", static_cast<int>(std::floor(percent + 0.5)));
   SetDlgItemTextA(dialog, IDC_ZOOM_LABEL, text);
 }
 
