@@ -1,47 +1,18 @@
 // The render as a host's record describes it: the buffers that a
 // FilterRecord delivered, its image mode, its parameter block and its
-// callbacks, turned into the engine's plain description.
+// callbacks, turned into the engine's plain description. The continue
+// selector renders through it; the preview, which lies below the host, is
+// handed it through the dialog as its RecordAreaRender.
 #pragma once
 
 #include "api/PluginApi.h"
 #include "engine/render/RenderWorkspace.h"
 #include "engine/samples/SampleLayout.h"
-
-// How many leading planes hold colour and are transformed: one for
-// grayscale, three for RGB, every plane (at most eight) of any other mode.
-int TransformedPlaneCount(int16 imageMode, int planes);
-
-// Fills in column strides that the host left at 0 or below: interleaved
-// pixels of all planes.
-void DefaultColumnBytes(FilterRecord* record);
-
-// The buffers of a delivery that a check looks at.
-enum DeliveredBuffers : int {
-  DeliveredInput = 1,
-  DeliveredOutput = 2,
-  DeliveredMask = 4,
-};
-
-// Whether the buffers the host delivered hold what the plug-in reads and
-// writes of `area` (in the buffers' own rows and columns): the area lies
-// inside each buffer's rectangle, each holds every plane the record counts,
-// and each row stride, in magnitude, holds a delivered row: the rectangle's
-// width times the planes delivered in that buffer times the bytes of a
-// sample (one byte a pixel for the mask). Negative strides, rows bottom up,
-// are as good as positive ones. Reads only the record's fields.
-bool DeliveryHolds(const FilterRecord& record, const Rect& area, int buffers);
+#include "preview/RecordAreaRender.h"
 
 // The area (in the delivered buffers' coordinates, whose row 0, column 0 is
 // the top left corner of inRect) of the record's buffers.
 SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area);
-
-// A stop poll asked before the host's abortProc at every poll of the render:
-// the dialog's, while a preview renders.
-struct DialogPoll {
-  int (*poll)(void* context);  // nonzero: stop
-  void* context;               // the dialog's, handed to each call
-  bool stopped;                // set when this poll, not the host, stopped the render
-};
 
 // RenderSpectrum of the area of what the record delivered, in the workspace
 // (which keeps its buffers afterwards): missing column strides are filled in
