@@ -10,7 +10,6 @@
 #include <random>
 
 #include "api/ImageMode.h"
-#include "engine/records/RecordRender.h"
 #include "engine/render/SpectrumRender.h"
 
 double Seconds() {

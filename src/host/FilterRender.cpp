@@ -1,6 +1,6 @@
 #include "host/FilterRender.h"
 
-#include "engine/records/RecordRender.h"
+#include "host/RecordRender.h"
 
 void RenderSpectrum(InstanceData* instance) {
   SetResultWord(instance, noErr);

@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "api/HostDelivery.h"
 #include "api/HostRequest.h"
 #include "api/ImageMode.h"
-#include "engine/records/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"
@@ -144,19 +144,19 @@ Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
 // The spectrum of the visible part of the filter area into outData; true
 // when it is there to be shown.
 bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewRenderer* renderer) {
-  PreviewRenderer local{};
-  if (renderer == nullptr) renderer = &local;
+  if (renderer == nullptr || renderer->render == nullptr) {
+    SetResultWord(instance, filterBadParameters);
+    return false;
+  }
   DialogPoll dialog{renderer->poll, renderer->pollContext, false};
   FilterRecord* record = instance->filterRecord;
-  const OSErr err = RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace,
+  const OSErr err = renderer->render(record, SpectrumArea(record, visible), &renderer->workspace,
                                      instance->renderThreads, &dialog);
   // Only a stop asked for by the dialog keeps the buffers: the host's own
   // abort, a failure or a finished render is not followed by another render
   // at once, and its memory goes back. The workers stay, idle, for the
   // renders of the rest of the dialog session.
   if (err != userCanceledErr || !dialog.stopped) ReleaseRenderBuffers(&renderer->workspace);
-  // A render without a renderer of the caller's keeps nothing.
-  if (renderer == &local) ReleaseRenderWorkspace(&local.workspace);
   SetResultWord(instance, err);
   return err == noErr;
 }

@@ -1,8 +1,8 @@
 #include <cstring>
 
+#include "api/HostDelivery.h"
 #include "api/HostRequest.h"
 #include "api/ImageMode.h"
-#include "engine/records/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/PreviewNumbers.h"
 #include "preview/PreviewSamples.h"

@@ -4,6 +4,7 @@
 
 #include "api/InstanceData.h"
 #include "engine/render/RenderWorkspace.h"
+#include "preview/RecordAreaRender.h"
 
 // Allocates the missing preview buffers; memFullErr when one could not be had.
 OSErr AllocPreviewBuffers(InstanceData* instance);
@@ -13,8 +14,9 @@ void FreePreviewBuffers(InstanceData* instance);
 // result of the last advanceState, also stored in the host's result word.
 OSErr InitPreview(InstanceData* instance);
 
-// What the preview keeps from one render to the next: the dialog's stop
-// poll with the dialog's context for it, the buffers of a render that the dialog stopped, and the render's
+// What the preview keeps from one render to the next: the render that the
+// host layer hands down, the dialog's stop poll with the dialog's context
+// for it, the buffers of a render that the dialog stopped, and the render's
 // worker threads. A stop is almost always followed at once by a render of
 // the same area (a slider moved, a drag ended), which takes them over: the
 // stop then frees nothing, which for a large view would keep the dialog
@@ -22,6 +24,7 @@ OSErr InitPreview(InstanceData* instance);
 // pages and starts no threads (under Wine each takes most of a millisecond,
 // and joining them as long).
 struct PreviewRenderer {
+  RecordAreaRender render;     // null: no spectrum can be shown
   int (*poll)(void* context);  // nonzero: the dialog wants the render to stop; null: none
   void* pollContext;
   RenderWorkspace workspace;
@@ -32,6 +35,7 @@ struct PreviewRenderer {
 void ReleasePreviewRenderer(PreviewRenderer* renderer);
 
 // Fills proxyPixels and proxyMask; full nonzero renders the spectrum of the
-// visible part of filterRect first, into outData, and leaves its result in
-// the host's result word.
+// visible part of filterRect first, into outData, through the renderer's
+// render, and leaves its result in the host's result word (without a
+// renderer or its render, filterBadParameters and the image unfiltered).
 void ComposePreview(InstanceData* instance, int full, PreviewRenderer* renderer);

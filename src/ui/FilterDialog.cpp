@@ -190,7 +190,7 @@ INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-bool ShowFilterDialog(HINSTANCE module, InstanceData* instance) {
+bool ShowFilterDialog(HINSTANCE module, InstanceData* instance, RecordAreaRender render) {
   const FilterRecord* record = instance->filterRecord;
   const auto* platform = static_cast<const PlatformData*>(record->platformData);
   HWND owner = platform != nullptr ? reinterpret_cast<HWND>(platform->hwnd) : nullptr;
@@ -200,6 +200,7 @@ bool ShowFilterDialog(HINSTANCE module, InstanceData* instance) {
   session.instance = instance;
   Parameters* parameters = ParametersOf(record);
   session.savedBrightness = parameters != nullptr ? parameters->brightness : DefaultBrightness;
+  session.renderer.render = render;
   session.renderer.poll = &PumpPreviewMessages;
   session.renderer.pollContext = &session;
   // A Unicode dialog shows the template's Japanese captions on every system

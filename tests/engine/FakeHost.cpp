@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "api/ImageMode.h"
-#include "engine/records/RecordRender.h"
 #include "engine/render/SpectrumRender.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
 #include "engine/threads/LinePass.h"

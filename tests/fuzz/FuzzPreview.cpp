@@ -13,6 +13,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "api/ImageMode.h"
+#include "host/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/ViewGeometry.h"
 
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Fill(&host.mask, data);
   instance.proxyRect = Rect{0, 0, data.ConsumeIntegralInRange<int16>(0, 160),
                             data.ConsumeIntegralInRange<int16>(0, 160)};
-  PreviewRenderer renderer{data.ConsumeBool() ? &StopEveryThird : nullptr, nullptr, {}};
+  PreviewRenderer renderer{&RenderRecordArea, data.ConsumeBool() ? &StopEveryThird : nullptr,
+                           nullptr, {}};
   if (AllocPreviewBuffers(&instance) == noErr) {
     InitPreview(&instance);
     instance.zoomLevel = data.ConsumeIntegral<int16>();

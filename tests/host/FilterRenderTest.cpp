@@ -11,7 +11,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "api/ImageMode.h"
-#include "engine/records/RecordRender.h"
+#include "host/RecordRender.h"
 
 namespace {
 
@@ -242,43 +242,6 @@ TEST(FilterRender, NegativeStridesRenderAsPositiveOnes) {
   for (int r = 0; r < 4; ++r)
     EXPECT_EQ(0, std::memcmp(&bottom.out[size_t(3 - r) * row], &top.out[size_t(r) * row], size_t(row)))
         << "row " << r;
-}
-
-TEST(DefaultColumnBytes, FillsOnlyMissingStrides) {
-  struct Case {
-    int16 mode;
-    int16 planes;
-    int32 in, out, expectedIn, expectedOut;
-  };
-  static const Case cases[] = {
-      {plugInModeRGBColor, 3, 0, 0, 3, 3},   {plugInModeRGB48, 3, 0, 0, 6, 6},
-      {plugInModeGrayScale, 2, -4, 8, 2, 8}, {plugInModeGray16, 1, 5, 0, 5, 2},
-      {plugInModeRGB48, 4, 8, 8, 8, 8},
-  };
-  for (const Case& c : cases) {
-    FilterRecord record{};
-    record.imageMode = c.mode;
-    record.planes = c.planes;
-    record.inColumnBytes = c.in;
-    record.outColumnBytes = c.out;
-    DefaultColumnBytes(&record);
-    EXPECT_EQ(record.inColumnBytes, c.expectedIn) << c.mode << " " << c.planes;
-    EXPECT_EQ(record.outColumnBytes, c.expectedOut) << c.mode << " " << c.planes;
-  }
-}
-
-TEST(TransformedPlaneCount, FollowsTheImageMode) {
-  struct Case {
-    int16 mode;
-    int planes, expected;
-  };
-  static const Case cases[] = {
-      {plugInModeGrayScale, 1, 1}, {plugInModeGrayScale, 2, 1}, {plugInModeGray16, 3, 1},
-      {plugInModeRGBColor, 3, 3},  {plugInModeRGBColor, 4, 3},  {plugInModeRGB48, 5, 3},
-      {plugInModeRGBColor, 2, 2},  {plugInModeCMYKColor, 4, 4}, {plugInModeMultichannel, 12, 8},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(TransformedPlaneCount(c.mode, c.planes), c.expected) << c.mode << " " << c.planes;
 }
 
 }  // namespace

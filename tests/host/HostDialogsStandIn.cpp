@@ -3,6 +3,7 @@
 // through the dialog runs natively too.
 #include "StandIns.h"
 #include "host/HostDialogs.h"
+#include "host/RecordRender.h"
 #include "preview/PreviewComposition.h"
 #include "preview/ViewGeometry.h"
 
@@ -27,7 +28,7 @@ bool RunFilterDialog(InstanceData* instance) {
   instance->proxyRect = dialogs.proxy;
   AllocPreviewBuffers(instance);
   InitPreview(instance);
-  PreviewRenderer renderer{dialogs.poll, nullptr, {}};
+  PreviewRenderer renderer{&RenderRecordArea, dialogs.poll, nullptr, {}};
   ComposePreview(instance, 0, &renderer);
   ComposePreview(instance, 1, &renderer);
   instance->zoomLevel = dialogs.zoomLevel;
@@ -36,6 +37,7 @@ bool RunFilterDialog(InstanceData* instance) {
     parameters->brightness = Clamped(dialogs.brightness);
   ComposePreview(instance, 0, &renderer);
   ComposePreview(instance, 1, &renderer);
+  dialogs.previewResult = *instance->result;
   ReleasePreviewRenderer(&renderer);
   FreePreviewBuffers(instance);
   *instance->result = dialogs.confirm ? noErr : userCanceledErr;

@@ -2,7 +2,6 @@
 
 #include "api/ImageMode.h"
 #include "engine/kernels/LineKernel.h"
-#include "engine/records/RecordRender.h"
 #include "engine/render/SpectrumRender.h"
 
 namespace {

@@ -26,6 +26,9 @@ TEST_P(FilterRectBeyondTheImage, RendersWhereItMeetsTheImage) {
   host.record.filterRect = GetParam().filterRect;
   EXPECT_EQ(host.Run(GetParam().dialog), noErr);
   EXPECT_EQ(StandInDialogs().opened, GetParam().dialog ? 1 : 0);
+  if (GetParam().dialog) {
+    EXPECT_EQ(StandInDialogs().previewResult, noErr) << "the preview's render";
+  }
   EXPECT_FALSE(host.inChanged);
   host.Release();
   EXPECT_EQ(EngineBlocksLive(), 0);

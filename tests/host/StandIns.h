@@ -16,6 +16,7 @@ struct StandInDialog {
   int brightness = -1;     // set by the user before closing, when not -1
   int (*poll)(void*) = nullptr;  // the dialog's stop poll while a preview renders
   int opened = 0;
+  int16 previewResult = -1;  // the result word after the last full composition
   int abouts = 0;
   int alerts = 0;
 };

@@ -10,6 +10,7 @@ set(cases
   "engine|preview/PreviewComposition.h|missing"
   "preview|engine/render/SpectrumRender.h|found"
   "preview|ui/PreviewState.h|missing"
+  "preview|host/RecordRender.h|missing"
   "ui|preview/PreviewComposition.h|found"
   "ui|host/Selectors.h|missing")
 

@@ -51,6 +51,24 @@ TEST_F(FullComposition, InterruptedRenderShowsThePlainImage) {
       ASSERT_EQ(host.Pixel(48 + r, x, 0), (r * 300 + 100 + x) % 251) << r << ", " << x;
 }
 
+// The render comes from above the preview; without it, or without a
+// renderer, nothing is rendered and nothing of outData is shown.
+TEST_F(FullComposition, WithoutARenderShowsThePlainImage) {
+  Stage(plugInModeGrayScale);
+  host.in.Fill(128);
+  host.out.Fill(9);
+  host.renderer.render = nullptr;
+  for (PreviewRenderer* renderer : {&host.renderer, static_cast<PreviewRenderer*>(nullptr)}) {
+    host.resultWord = noErr;
+    ComposePreview(&host.instance, 1, renderer);
+    EXPECT_EQ(host.resultWord, filterBadParameters);
+    EXPECT_EQ(host.abortCalls, 0);
+    EXPECT_EQ(host.out.Get(2, 150, 0), 9u);
+    EXPECT_EQ(host.Pixel(50, 50, 0), 128);
+    EXPECT_EQ(host.Mask(50, 51), 1);
+  }
+}
+
 // The render polls the host while the dialog may rezoom and pan; what is
 // composed afterwards still follows the view the render was started for.
 TEST_F(FullComposition, KeepsTheGeometryItStartedWith) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/ImageMode.h"
+#include "host/RecordRender.h"
 #include "preview/PreviewComposition.h"
 
 PreviewTestHost* PreviewTestHost::current = nullptr;
@@ -57,6 +58,7 @@ PreviewTestHost::PreviewTestHost() {
   record.abortProc = TestAbort;
   record.progressProc = TestProgress;
   record.parameters = &parameterMaster;
+  renderer.render = &RenderRecordArea;
   SetProxy(100, 100);
 }
 

@@ -1,5 +1,6 @@
 // A small host for the preview tests: a FilterRecord over whole-image buffers
-// built by the test, delivered through an advanceState callback.
+// built by the test, delivered through an advanceState callback, and a
+// renderer that renders through the host layer's render, as the dialog's.
 #pragma once
 
 #include <cstring>

@@ -1,5 +1,6 @@
-#include "engine/records/RecordRender.h"
+#include "host/RecordRender.h"
 
+#include "api/HostDelivery.h"
 #include "api/ImageMode.h"
 #include "api/InstanceData.h"
 #include "engine/kernels/LineKernel.h"
@@ -44,66 +45,16 @@ OSErr ResultOf(RenderStatus status) {
   return filterBadParameters;
 }
 
-int64 Extent(int16 low, int16 high) { return high > low ? int64(high) - low : 0; }
-
-int64 Magnitude(int32 value) { return value < 0 ? -int64(value) : int64(value); }
-
-// One buffer of the delivery: its rectangle, the planes it holds, and its
-// row stride against the row it was delivered with.
-bool BufferHolds(const Rect& delivered, int64 planes, int64 sampleBytes, int32 rowBytes,
-                 const Rect& area) {
-  if (area.bottom > Extent(delivered.top, delivered.bottom) ||
-      area.right > Extent(delivered.left, delivered.right))
-    return false;
-  return Magnitude(rowBytes) >= Extent(delivered.left, delivered.right) * planes * sampleBytes;
-}
-
-int64 PlanesOf(int16 lo, int16 hi) { return hi >= lo ? int64(hi) - lo + 1 : 0; }
-
-bool AreaEmpty(const Rect& area) { return area.bottom <= area.top || area.right <= area.left; }
-
 // The kernels step from pixel to pixel by the planes the record counts.
 bool Interleaved(const FilterRecord& record) {
   const int32 pixelBytes = int32(record.planes) * BytesPerSample(record.imageMode);
   return record.inColumnBytes == pixelBytes && record.outColumnBytes == pixelBytes;
 }
 
+// Every plane that the filter transforms has a float buffer in the engine.
+static_assert(MaxTransformedPlanes <= MaxPlaneBuffers, "a transformed plane without a buffer");
+
 }  // namespace
-
-bool DeliveryHolds(const FilterRecord& record, const Rect& area, int buffers) {
-  if (AreaEmpty(area)) return true;
-  if (area.top < 0 || area.left < 0) return false;
-  const int64 bytes = BytesPerSample(record.imageMode);
-  const int64 planes = record.planes > 0 ? record.planes : 0;
-  if ((buffers & DeliveredInput) != 0) {
-    const int64 delivered = PlanesOf(record.inLoPlane, record.inHiPlane);
-    if (delivered < planes ||
-        !BufferHolds(record.inRect, delivered, bytes, record.inRowBytes, area))
-      return false;
-  }
-  if ((buffers & DeliveredOutput) != 0) {
-    const int64 delivered = PlanesOf(record.outLoPlane, record.outHiPlane);
-    if (delivered < planes ||
-        !BufferHolds(record.outRect, delivered, bytes, record.outRowBytes, area))
-      return false;
-  }
-  return (buffers & DeliveredMask) == 0 ||
-         BufferHolds(record.maskRect, 1, 1, record.maskRowBytes, area);
-}
-
-int TransformedPlaneCount(int16 imageMode, int planes) {
-  int colour = planes;
-  if (imageMode == plugInModeGrayScale || imageMode == plugInModeGray16) colour = 1;
-  if (imageMode == plugInModeRGBColor || imageMode == plugInModeRGB48) colour = 3;
-  if (colour > planes) colour = planes;
-  return colour < MaxPlaneBuffers ? colour : MaxPlaneBuffers;
-}
-
-void DefaultColumnBytes(FilterRecord* record) {
-  const int32 pixelBytes = int32(record->planes) * BytesPerSample(record->imageMode);
-  if (record->inColumnBytes <= 0) record->inColumnBytes = pixelBytes;
-  if (record->outColumnBytes <= 0) record->outColumnBytes = pixelBytes;
-}
 
 SampleLayout LayoutOfRecord(const FilterRecord& record, const Rect& area) {
   SampleLayout layout{};
