@@ -104,7 +104,7 @@ build_toolchain() {
   # clang's own headers (arm_neon.h, stddef.h, ...) beside the builtins built below.
   cp -r "$(clang-16 -print-resource-dir)/include" "$resource/include"
 
-  local flags="--target=$triple --sysroot=$sysroot -resource-dir=$resource -rtlib=compiler-rt -unwindlib=none --ld-path=$(command -v ld.lld-16)"
+  local flags="--target=$triple --sysroot=$sysroot -resource-dir=$resource -rtlib=compiler-rt -unwindlib=libunwind --ld-path=$(command -v ld.lld-16) -Wno-unused-command-line-argument"
   cat >"$out/bin/$triple-clang" <<EOF
 #!/bin/sh
 exec $(command -v clang-16) $flags "\$@"
@@ -113,9 +113,28 @@ EOF
 #!/bin/sh
 exec $(command -v clang++-16) $flags -stdlib=libc++ "\$@"
 EOF
-  cat >"$out/bin/$triple-windres" <<EOF
-#!/bin/sh
-exec $(command -v llvm-windres-16) --target=$triple --preprocessor-arg=--sysroot=$sysroot -I $sysroot/include "\$@"
+  # Resources: GNU windres, the x86 builds' own resource compiler (so that
+  # every resource byte is theirs), preprocessing for ARM64, writes a .res
+  # file, which llvm-cvtres turns into an ARM64 object. llvm-windres alone
+  # does not read every statement of the dialog templates.
+  cat >"$out/bin/$triple-windres" <<'EOF'
+#!/bin/bash
+set -euo pipefail
+args=() out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -o) out="$2"; shift 2 ;;
+    -O) shift 2 ;;
+    --output-format=*) shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+[ -n "$out" ] || { echo "$0: no -o" >&2; exit 2; }
+res="$out.res"
+x86_64-w64-mingw32-windres -U __x86_64__ -U __x86_64 -U __amd64__ -U __amd64 -U _M_X64 -U _M_AMD64 \
+  -D __aarch64__=1 -D _M_ARM64=1 -D _ARM64_=1 "${args[@]}" --output-format=res -o "$res"
+llvm-cvtres-16 -machine:arm64 -out:"$out" "$res" >/dev/null
+rm -f "$res"
 EOF
   for tool in ar ranlib dlltool strip objdump readobj nm; do
     ln -s "$(command -v llvm-$tool-16)" "$out/bin/$triple-$tool"
@@ -149,7 +168,7 @@ EOF
   mkdir -p "$work/llvm"
   tar -xf "$orig" -C "$work/llvm" --strip-components=1 --wildcards \
     '*/compiler-rt/*' '*/libcxx/*' '*/libcxxabi/*' '*/runtimes/*' '*/cmake/*' \
-    '*/llvm/utils/llvm-lit/*' '*/third-party/*' '*/libunwind/include/*'
+    '*/llvm/utils/llvm-lit/*' '*/third-party/*' '*/libunwind/*'
   rm -rf "$work/llvm/compiler-rt/test" "$work/llvm/libcxx/test"
 
   local cmake_common=(
@@ -166,16 +185,17 @@ EOF
   cmake --build "$work/builtins" -j"$jobs" >/dev/null
   cmake --install "$work/builtins" >/dev/null
 
-  # libc++ for the Windows test programs and GoogleTest: static, Win32
-  # threads, no exceptions (the plug-in itself links none of it).
-  log "libc++"
+  # libc++ for the Windows test programs, GoogleTest and filterhost: static,
+  # Win32 threads, exceptions through libunwind (the plug-in itself links
+  # none of it).
+  log "libunwind, libc++abi and libc++"
   cmake -S "$work/llvm/runtimes" -B "$work/libcxx" "${cmake_common[@]}" \
-    -DLLVM_ENABLE_RUNTIMES="libcxxabi;libcxx" -DCMAKE_INSTALL_PREFIX="$sysroot" \
-    -DLIBCXX_ENABLE_SHARED=OFF -DLIBCXXABI_ENABLE_SHARED=OFF \
-    -DLIBCXX_ENABLE_EXCEPTIONS=OFF -DLIBCXXABI_ENABLE_EXCEPTIONS=OFF \
+    -DLLVM_ENABLE_RUNTIMES="libunwind;libcxxabi;libcxx" -DCMAKE_INSTALL_PREFIX="$sysroot" \
+    -DLIBCXX_ENABLE_SHARED=OFF -DLIBCXXABI_ENABLE_SHARED=OFF -DLIBUNWIND_ENABLE_SHARED=OFF \
+    -DLIBUNWIND_USE_COMPILER_RT=ON -DLIBUNWIND_INCLUDE_TESTS=OFF \
     -DLIBCXX_HAS_WIN32_THREAD_API=ON -DLIBCXXABI_HAS_WIN32_THREAD_API=ON \
     -DLIBCXX_CXX_ABI=libcxxabi -DLIBCXX_ENABLE_STATIC_ABI_LIBRARY=ON \
-    -DLIBCXX_USE_COMPILER_RT=ON -DLIBCXXABI_USE_COMPILER_RT=ON -DLIBCXXABI_USE_LLVM_UNWINDER=OFF \
+    -DLIBCXX_USE_COMPILER_RT=ON -DLIBCXXABI_USE_COMPILER_RT=ON -DLIBCXXABI_USE_LLVM_UNWINDER=ON \
     -DLIBCXX_INCLUDE_TESTS=OFF -DLIBCXXABI_INCLUDE_TESTS=OFF -DLIBCXX_INCLUDE_BENCHMARKS=OFF \
     -DLIBCXX_ENABLE_ABI_LINKER_SCRIPT=OFF -DLLVM_INCLUDE_TESTS=OFF -DLLVM_INCLUDE_DOCS=OFF \
     -DLIBCXX_ENABLE_LOCALIZATION=ON -DLIBCXX_ENABLE_FILESYSTEM=OFF \
@@ -214,24 +234,31 @@ build_wine() {
   done
   local sys="$out/sysroot" qemu
   qemu="$(command -v qemu-aarch64-static)"
+  # The ARM64 programs find their loader and libraries in the sysroot by
+  # their own paths, not through qemu's -L, which would show the sysroot to
+  # Wine in the place of / and hide the Z: drive's root from it.
+  local ldso="$sys/lib/aarch64-linux-gnu/ld-linux-aarch64.so.1"
+  local libs="$sys/lib/aarch64-linux-gnu:$sys/usr/lib/aarch64-linux-gnu"
+  local lib="$sys/usr/lib/wine"
+  patchelf --set-interpreter "$ldso" "$lib/wine64"
+  patchelf --set-interpreter "$ldso" "$lib/wineserver64"
   # Wine starts its server, and executes its loader again through a
   # preloader, by their paths beside the loader; both are ARM64 programs, so
   # they are run through qemu (Debian's arm64 package has no preloader: the
   # one here runs the loader it is given). Debian's own wineserver is a
   # script for a native system.
-  local lib="$sys/usr/lib/wine"
   cat >"$lib/wine64-preloader" <<EOF
 #!/bin/sh
-exec $qemu -L $sys "\$@"
+LD_LIBRARY_PATH=$libs exec $qemu "\$@"
 EOF
   rm -f "$lib/wineserver"
   cat >"$lib/wineserver" <<EOF
 #!/bin/sh
-exec $qemu -L $sys $lib/wineserver64 "\$@"
+LD_LIBRARY_PATH=$libs exec $qemu $lib/wineserver64 "\$@"
 EOF
   cat >"$out/bin/wine" <<EOF
 #!/bin/sh
-exec $qemu -L $sys $lib/wine64 "\$@"
+LD_LIBRARY_PATH=$libs exec $qemu $lib/wine64 "\$@"
 EOF
   cp "$lib/wineserver" "$out/bin/wineserver"
   chmod +x "$lib/wine64-preloader" "$lib/wineserver" "$out/bin/wine" "$out/bin/wineserver"
@@ -246,5 +273,5 @@ ln -sfn "$(basename "$toolchain")" "$cache/toolchain"
 [ -f "$wine/.complete" ] || build_wine "$wine"
 ln -sfn "$(basename "$wine")" "$cache/wine"
 # The sources and lists served their purpose; a later version gets its own.
-rm -rf "$cache/downloads" "$apt_dir"
+rm -rf "$cache/downloads" "$apt_dir/lists" "$apt_dir"/*.bin
 log "ready in $cache ($((SECONDS - start)) s)"

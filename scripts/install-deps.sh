@@ -14,7 +14,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
   python3-pil
-  clang-16 lld-16 llvm-16 dpkg-dev qemu-user-static
+  clang-16 lld-16 llvm-16 dpkg-dev qemu-user-static patchelf
 )
 
 need_i386=0

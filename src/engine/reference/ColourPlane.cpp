@@ -34,7 +34,7 @@ RenderStatus TransformColourPlane(const LineKernel& kernel, WorkerPool* pool,
 #endif
   if (status != RenderDone) return status;
   const int brightness = BrightnessNow(hooks);
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if defined(SPECTRAVELLE_VECTOR_KERNELS) && !defined(__aarch64__)
   if (!scalar) {
     StoreMagnitudeSse2(plane, imaginary, count, brightness);
     return RenderDone;

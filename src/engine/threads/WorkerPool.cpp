@@ -16,6 +16,8 @@ constexpr int Yields = 2000;
 inline void Pause() {
 #if defined(__i386__) || defined(__x86_64__)
   __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  __builtin_arm_yield();
 #endif
 }
 
