@@ -2,7 +2,7 @@
 # scripts/package.sh does, checks what lies there, and filters the sample
 # image with the plug-in in OWN_FOLDER, as it ships.
 #   -DBUILDS=build|other-build -DDIST=... -DVERSION=... -DEMULATOR=...
-#   -DFILTERHOST=... -DSAMPLEIMAGE=... -DOWN_FOLDER=win32|x64
+#   -DFILTERHOST=... -DSAMPLEIMAGE=... -DOWN_FOLDER=win32|x64|arm64
 string(REPLACE "|" ";" builds "${BUILDS}")
 file(REMOVE_RECURSE ${DIST})
 set(readmes "")
@@ -28,6 +28,9 @@ endif()
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
 list(SORT files)
 set(expected "README.txt;win32/Spectravelle.8bf;x64/Spectravelle.8bf")
+if(OWN_FOLDER STREQUAL "arm64")
+  set(expected "README.txt;arm64/Spectravelle.8bf;win32/Spectravelle.8bf;x64/Spectravelle.8bf")
+endif()
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "the release holds\n  ${files}\ninstead of\n  ${expected}")
 endif()
@@ -47,12 +50,15 @@ function(read_le path offset bytes out)
   set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
-# The PE header's machine: 0x14C for x86, 0x8664 for x64.
-foreach(entry "win32|332" "x64|34404")
+# The PE header's machine: 0x14C for x86, 0x8664 for x64, 0xAA64 for ARM64.
+foreach(entry "win32|332" "x64|34404" "arm64|43620")
   string(REPLACE "|" ";" entry ${entry})
   list(GET entry 0 folder)
   list(GET entry 1 machine)
   set(dll ${DIST}/${folder}/Spectravelle.8bf)
+  if(NOT EXISTS ${dll})
+    continue()
+  endif()
   read_le(${dll} 60 4 header)
   math(EXPR at "${header} + 4")
   read_le(${dll} ${at} 2 found)
@@ -63,7 +69,8 @@ endforeach()
 
 file(READ ${DIST}/README.txt readme)
 foreach(words "Spectravelle ${VERSION} " "x64\\Spectravelle.8bf     for 64-bit hosts"
-              "win32\\Spectravelle.8bf   for 32-bit hosts" "Where hosts look for plug-ins")
+              "win32\\Spectravelle.8bf   for 32-bit hosts" "arm64\\Spectravelle.8bf   for ARM64 hosts"
+              "Where hosts look for plug-ins")
   string(FIND "${readme}" "${words}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "README.txt does not say \"${words}\":\n${readme}")

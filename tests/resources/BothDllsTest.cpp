@@ -53,11 +53,10 @@ TEST_F(BothDlls, HavePropertyListsThatDifferInTheEntryPointsKeyAlone) {
   const ByteString theirs = AsString(other.Bytes(L"PIPL", 16000));
   ASSERT_EQ(mine.size(), 566u);
   ASSERT_EQ(theirs.size(), 566u);
-  std::vector<std::size_t> differences;
-  for (std::size_t i = 0; i < mine.size(); ++i)
-    if (mine[i] != theirs[i]) differences.push_back(i);
-  EXPECT_EQ(differences, (std::vector<std::size_t>{kEntryKeyOffset, kEntryKeyOffset + 1,
-                                                   kEntryKeyOffset + 2, kEntryKeyOffset + 3}));
+  // Nothing differs outside the key's four bytes ('wa64' and '8664' share
+  // their last two characters, the first two bytes).
+  EXPECT_EQ(mine.substr(0, kEntryKeyOffset), theirs.substr(0, kEntryKeyOffset));
+  EXPECT_EQ(mine.substr(kEntryKeyOffset + 4), theirs.substr(kEntryKeyOffset + 4));
   const char (&theirKey)[5] = &kEntryKeyOfThisBuild == &kEntryKeyX64 ? kEntryKeyX86 : kEntryKeyX64;
   EXPECT_EQ(mine.substr(kEntryKeyOffset, 4), kEntryKeyOfThisBuild);
   EXPECT_EQ(theirs.substr(kEntryKeyOffset, 4), theirKey);
