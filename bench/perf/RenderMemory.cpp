@@ -8,7 +8,7 @@
 
 #include "BenchHost.h"
 #include "engine/kernels/LineKernel.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/kernels/ScalarKernel.h"
 
 extern "C" void* __real_malloc(size_t bytes);
 extern "C" void __real_free(void* block);

@@ -15,10 +15,10 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/kernels/LineKernel.h"
+#include "engine/kernels/ScalarKernel.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
 #include "engine/threads/LinePass.h"
 #endif
-#include "engine/reference/ScalarSteps.h"
 #ifdef _WIN32
 #include "PreviewResponse.h"
 #endif

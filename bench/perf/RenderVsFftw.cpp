@@ -14,7 +14,7 @@
 #include "BenchHost.h"
 #include "BenchSizes.h"
 #include "engine/kernels/LineKernel.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/kernels/ScalarKernel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/kernels/LineKernel.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/kernels/ScalarKernel.h"
 
 inline std::vector<const LineKernel*> AvailableKernels() {
   std::vector<const LineKernel*> kernels{&ScalarLineKernel()};

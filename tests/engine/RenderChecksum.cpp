@@ -12,8 +12,9 @@
 #include "FakeHost.h"
 #include "RecordChecksum.h"
 #include "api/InstanceData.h"
-#include "engine/transform/ChirpPlan.h"
 #include "engine/reference/ScalarSteps.h"
+#include "engine/transform/ChirpPlan.h"
+#include "kernels/KernelPlanes.h"
 
 namespace {
 
@@ -87,13 +88,13 @@ void ChecksumFloatPlane(FakeHost& host, Fnv* fnv) {
   std::vector<float> re(count), im(count, 0.0f);
   float* buffers[1] = {re.data()};
   ReadPlanes(layout, buffers, 1);
-  if (Transform2D(kernel, nullptr, nullptr, 1, 0, layout.width, layout.height, re.data(), im.data()) !=
-      RenderDone)
+  if (Transform2DByKernel(kernel, nullptr, nullptr, 1, 0, layout.width, layout.height, re.data(),
+                          im.data()) != RenderDone)
     return;
   fnv->Add(re.data(), sizeof(float) * count);
   fnv->Add(im.data(), sizeof(float) * count);
-  TransposePlane(kernel, layout.height, layout.width, re.data());
-  TransposePlane(kernel, layout.height, layout.width, im.data());
+  TransposePlane(layout.height, layout.width, re.data());
+  TransposePlane(layout.height, layout.width, im.data());
   StoreMagnitude(re.data(), im.data(), count, host.brightness);
   fnv->Add(re.data(), sizeof(float) * count);
 }

@@ -1,11 +1,8 @@
 #include "engine/kernels/LineKernel.h"
 
 #include "engine/kernels/LineGroups.h"
+#include "engine/kernels/ScalarKernel.h"
 #include "engine/render/VectorRender.h"
-
-#if !defined(SPECTRAVELLE_VECTOR_KERNELS)
-#include "engine/reference/ScalarSteps.h"
-#endif
 
 namespace {
 

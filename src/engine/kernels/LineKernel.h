@@ -46,6 +46,6 @@ const LineKernel& ProcessorLineKernel();
 // Whether the processor has AVX2 and the system saves its registers.
 bool ProcessorHasAvx2();
 // The vector kernel of that kind when this build has it and this processor
-// runs it; null otherwise (and always for the scalar steps, which live with
-// the reference steps).
+// runs it; null otherwise (and always for the scalar steps:
+// ScalarLineKernel, kernels/ScalarKernel.h).
 const LineKernel* VectorLineKernel(LineKernelId id);

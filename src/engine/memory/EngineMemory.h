@@ -1,7 +1,8 @@
 // The engine's one way to the C heap. Every working buffer and plan table goes
-// through it, so that the size arithmetic is checked in one place. Test builds
-// link a counting replacement of EngineMemory.cpp in its place, which can
-// also make a chosen allocation fail.
+// through it, so that the size arithmetic is checked in one place. The two
+// functions are a seam that each program names: EngineMemory.cpp
+// (spectravelle_engine_memory_system) in the plug-in, a counting one that
+// can also make a chosen allocation fail in the tests.
 #pragma once
 
 #include <cstddef>

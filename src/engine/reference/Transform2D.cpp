@@ -2,21 +2,9 @@
 
 #include "engine/memory/EngineMemory.h"
 #include "engine/reference/ScalarSteps.h"
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
-#include "engine/threads/LinePass.h"
-#endif
 
-RenderStatus TransformLines(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
-                            int centre, int inverse, int32_t length, int32_t lines, float* re,
-                            float* im) {
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
-  if (kernel.transformGroup != nullptr)
-    return TransformLinePass(kernel, pool, hooks, centre, inverse, length, lines, re, im, length,
-                             1);
-#else
-  (void)kernel;
-#endif
-  (void)pool;
+RenderStatus TransformLines(const RenderHooks* hooks, int centre, int inverse, int32_t length,
+                            int32_t lines, float* re, float* im) {
   // A single sample is its own transform; only longer lines need a plan.
   ChirpPlan plan{};
   const bool planned = length >= 2;
@@ -33,31 +21,22 @@ RenderStatus TransformLines(const LineKernel& kernel, WorkerPool* pool, const Re
   return RenderDone;
 }
 
-int TransposePlane(const LineKernel& kernel, int w, int h, float* plane) {
+int TransposePlane(int w, int h, float* plane) {
   float* temporary = static_cast<float*>(EngineAllocate(uint64_t(w) * uint64_t(h), sizeof(float)));
   if (temporary == nullptr) return 1;
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
-  if (kernel.transformGroup != nullptr) {
-    TransposeBlocked(w, h, plane, temporary);
-  } else
-#endif
-  {
-    (void)kernel;
-    for (int i = 0; i < h; ++i) {
-      const float* row = plane + size_t(i) * size_t(w);
-      for (int j = 0; j < w; ++j) temporary[size_t(j) * size_t(h) + i] = row[j];
-    }
+  for (int i = 0; i < h; ++i) {
+    const float* row = plane + size_t(i) * size_t(w);
+    for (int j = 0; j < w; ++j) temporary[size_t(j) * size_t(h) + i] = row[j];
   }
   std::memcpy(plane, temporary, size_t(w) * size_t(h) * sizeof(float));
   EngineFree(temporary);
   return 0;
 }
 
-RenderStatus Transform2D(const LineKernel& kernel, WorkerPool* pool, const RenderHooks* hooks,
-                         int centre, int inverse, int w, int h, float* re, float* im) {
-  const RenderStatus status = TransformLines(kernel, pool, hooks, centre, inverse, w, h, re, im);
+RenderStatus Transform2D(const RenderHooks* hooks, int centre, int inverse, int w, int h,
+                         float* re, float* im) {
+  const RenderStatus status = TransformLines(hooks, centre, inverse, w, h, re, im);
   if (status != RenderDone) return status;
-  if (TransposePlane(kernel, w, h, re) != 0 || TransposePlane(kernel, w, h, im) != 0)
-    return RenderNoMemory;
-  return TransformLines(kernel, pool, hooks, centre, inverse, h, w, re, im);
+  if (TransposePlane(w, h, re) != 0 || TransposePlane(w, h, im) != 0) return RenderNoMemory;
+  return TransformLines(hooks, centre, inverse, h, w, re, im);
 }

@@ -1,7 +1,8 @@
 // The engine's one way to start a thread. A render's workers are started
-// through it, so that a thread the system refuses is met in one place; test
-// builds link a counting replacement of EngineThreads.cpp in its place,
-// which can also refuse a chosen start.
+// through it, so that a thread the system refuses is met in one place. A
+// seam that each program names: EngineThreads.cpp
+// (spectravelle_engine_threads_system) in the plug-in, a counting one that
+// can also refuse a chosen start in the tests.
 #pragma once
 
 #include <thread>

@@ -1,5 +1,5 @@
-// Defines the engine's two heap functions, so that the linker takes these and
-// never the engine library's own.
+// Defines the engine's two heap functions for the programs that name this
+// seam.
 #include "EngineMemoryCounters.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/reference/ScalarSteps.h"
+#include "engine/transform/ChirpTransform.h"
 
 namespace {
 

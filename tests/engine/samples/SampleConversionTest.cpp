@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/samples/SampleConversion.h"
 #include "engine/samples/SampleFormat.h"
-#include "engine/reference/ScalarSteps.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The test builds' replacement of the engine's heap: the same allocations,
-// counted, and any chosen one made to fail. Linked into test programs in
-// place of EngineMemory.cpp, which the shipped plug-in holds.
+// counted, and any chosen one made to fail. The seam library
+// spectravelle_engine_memory_counted, which test programs name where the
+// shipped plug-in names EngineMemory.cpp's.
 #pragma once
 
 #include <cstddef>

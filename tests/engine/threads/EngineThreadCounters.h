@@ -1,6 +1,7 @@
 // The test builds' replacement of the engine's thread start: the same
 // threads, counted, and any chosen start refused as a system out of threads
-// would refuse it. Linked into test programs in place of EngineThreads.cpp.
+// would refuse it. The seam library spectravelle_engine_threads_counted,
+// which test programs name where the shipped plug-in names EngineThreads.cpp's.
 #pragma once
 
 // The start numbered refuseAt (1 = the next one) and every later one are

@@ -1,8 +1,9 @@
+#include "engine/samples/SampleConversion.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "engine/samples/SampleFormat.h"
-#include "engine/reference/ScalarSteps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/reference/ScalarSteps.h"
+#include "engine/transform/ChirpTransform.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-// Defines the engine's thread start, so that the linker takes it and never
-// the engine library's own.
+// Defines the engine's thread start for the programs that name this seam.
 #include "EngineThreadCounters.h"
 
 #include <atomic>

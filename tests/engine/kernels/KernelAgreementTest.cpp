@@ -9,6 +9,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "FakeHost.h"
+#include "KernelPlanes.h"
 #include "KernelSweep.h"
 #include "engine/render/RenderWorkspace.h"
 #include "engine/threads/WorkerPool.h"
@@ -73,7 +74,7 @@ class KernelAgreement : public testing::TestWithParam<KernelThreads> {
 PlanePair ColourPlaneUnder(const LineKernel& kernel, WorkerPool* pool,
                            const std::vector<float>& input, int w, int h) {
   PlanePair out{input, std::vector<float>(input.size(), 1.0f)};
-  EXPECT_EQ(TransformColourPlane(kernel, pool, QuietHooks(), w, h, out.re.data(), out.im.data()),
+  EXPECT_EQ(ColourPlaneByKernel(kernel, pool, QuietHooks(), w, h, out.re.data(), out.im.data()),
             RenderDone);
   return out;
 }
@@ -93,8 +94,9 @@ TEST_P(KernelAgreement, ColourPlaneFloatsAreBitIdentical) {
 PlanePair Transform2DUnder(const LineKernel& kernel, WorkerPool* pool, const PlanePair& input,
                            int w, int h, int centre, int inverse) {
   PlanePair out = input;
-  EXPECT_EQ(Transform2D(kernel, pool, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
-            RenderDone);
+  EXPECT_EQ(
+      Transform2DByKernel(kernel, pool, nullptr, centre, inverse, w, h, out.re.data(), out.im.data()),
+      RenderDone);
   return out;
 }
 

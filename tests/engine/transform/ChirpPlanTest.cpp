@@ -10,7 +10,7 @@
 
 #include "EngineMemoryCounters.h"
 #include "ReferenceDft.h"
-#include "engine/reference/ScalarSteps.h"
+#include "engine/transform/ChirpTransform.h"
 
 namespace {
 

@@ -10,13 +10,11 @@
 
 namespace {
 
-const LineKernel& scalar = ScalarLineKernel();
-
 TEST(TransposePlane, TurnsRowsIntoColumns) {
   std::vector<float> plane = {1, 2, 3, 4, 5, 6};  // 2 rows of 3
-  ASSERT_EQ(TransposePlane(scalar, 3, 2, plane.data()), 0);
+  ASSERT_EQ(TransposePlane(3, 2, plane.data()), 0);
   EXPECT_EQ(plane, std::vector<float>({1, 4, 2, 5, 3, 6}));
-  ASSERT_EQ(TransposePlane(scalar, 2, 3, plane.data()), 0);
+  ASSERT_EQ(TransposePlane(2, 3, plane.data()), 0);
   EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(EngineBlocksLive(), 0);
 }
@@ -24,7 +22,7 @@ TEST(TransposePlane, TurnsRowsIntoColumns) {
 TEST(TransposePlane, OutOfMemoryLeavesThePlaneUnchanged) {
   std::vector<float> plane = {1, 2, 3, 4, 5, 6};
   FailEngineAllocation(1);
-  EXPECT_EQ(TransposePlane(scalar, 3, 2, plane.data()), 1);
+  EXPECT_EQ(TransposePlane(3, 2, plane.data()), 1);
   FailEngineAllocation(0);
   EXPECT_EQ(plane, std::vector<float>({1, 2, 3, 4, 5, 6}));
 }
@@ -36,7 +34,7 @@ TEST(Transform2D, LeavesTheCentredSpectrumTransposed) {
   std::vector<float> re(w * h), im(w * h, 0.0f);
   std::vector<double> samples(w * h);
   for (int k = 0; k < w * h; ++k) samples[k] = re[k] = sample(random);
-  ASSERT_EQ(Transform2D(scalar, nullptr, nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
+  ASSERT_EQ(Transform2D(nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
   const ComplexLine expected = ReferenceCentredSpectrum(samples, w, h);
   for (int l = 0; l < h; ++l) {
     for (int k = 0; k < w; ++k) {
@@ -59,8 +57,8 @@ TEST(Transform2D, InverseOfTheTransposedSpectrumGivesThePlaneBack) {
       im[k] = sample(random);
     }
     const std::vector<float> originalRe = re, originalIm = im;
-    ASSERT_EQ(Transform2D(scalar, nullptr, nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
-    ASSERT_EQ(Transform2D(scalar, nullptr, nullptr, 1, 1, h, w, re.data(), im.data()), RenderDone);
+    ASSERT_EQ(Transform2D(nullptr, 1, 0, w, h, re.data(), im.data()), RenderDone);
+    ASSERT_EQ(Transform2D(nullptr, 1, 1, h, w, re.data(), im.data()), RenderDone);
     for (int k = 0; k < w * h; ++k) {
       ASSERT_NEAR(re[k], originalRe[k], 1e-5) << w << "x" << h << " " << k;
       ASSERT_NEAR(im[k], originalIm[k], 1e-5) << w << "x" << h << " " << k;
@@ -74,7 +72,7 @@ TEST(Transform2D, ReportsMissingMemoryAtEveryAllocation) {
   for (int site = 1;; ++site) {
     std::vector<float> re(w * h, 1.0f), im(w * h, 0.0f);
     FailEngineAllocation(site);
-    const RenderStatus status = Transform2D(scalar, nullptr, nullptr, 1, 0, w, h, re.data(), im.data());
+    const RenderStatus status = Transform2D(nullptr, 1, 0, w, h, re.data(), im.data());
     FailEngineAllocation(0);
     EXPECT_EQ(EngineBlocksLive(), 0) << site;
     if (status == RenderDone) break;
