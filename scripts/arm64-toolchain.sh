@@ -263,6 +263,7 @@ EOF
   cp "$lib/wineserver" "$out/bin/wineserver"
   chmod +x "$lib/wine64-preloader" "$lib/wineserver" "$out/bin/wine" "$out/bin/wineserver"
   echo "wine64 $wine_v arm64" >"$out/VERSIONS"
+  log "the packages came to $(du -sm "$out.debs" | cut -f1) MB"
   rm -rf "$out.debs"
   touch "$out/.complete"
 }
@@ -273,5 +274,6 @@ ln -sfn "$(basename "$toolchain")" "$cache/toolchain"
 [ -f "$wine/.complete" ] || build_wine "$wine"
 ln -sfn "$(basename "$wine")" "$cache/wine"
 # The sources and lists served their purpose; a later version gets its own.
+log "sources and package lists came to $(du -scm "$cache/downloads" "$apt_dir/lists" | tail -n1 | cut -f1) MB"
 rm -rf "$cache/downloads" "$apt_dir/lists" "$apt_dir"/*.bin
 log "ready in $cache ($((SECONDS - start)) s)"
