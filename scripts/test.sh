@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds every build and runs
-# every test, natively, under 32-bit and 64-bit Wine and under the emulated
-# ARM64 Wine (windows on a virtual X display), then each fuzz target for a
-# few seconds.
+# every test, natively (the engine's and the preview's also under the thread
+# sanitizer), under 32-bit and 64-bit Wine and under the emulated ARM64 Wine
+# (windows on a virtual X display), then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,9 @@ cmake --build --preset native-release
 # The engine without its vector kernels, on the scalar steps alone.
 cmake --preset native-scalar >/dev/null
 cmake --build --preset native-scalar
+# The engine's and the preview's tests under the thread sanitizer.
+cmake --preset native-tsan >/dev/null
+cmake --build --preset native-tsan
 # Both Windows builds before any of their tests: each compares itself with
 # the other.
 cmake --preset win32 >/dev/null
@@ -27,6 +30,7 @@ cmake --build --preset arm64
 status=0
 ctest --preset native || status=1
 ctest --preset native-scalar || status=1
+ctest --preset native-tsan || status=1
 scripts/with-wine ctest --preset win32 || status=1
 scripts/with-wine ctest --preset win64 || status=1
 scripts/with-wine scripts/with-arm64-wine ctest --preset arm64 || status=1

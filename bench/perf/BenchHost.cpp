@@ -56,7 +56,6 @@ RenderStatus BenchHost::Render(const LineKernel& kernel) {
   polls.clear();
   stoppedByDialog = false;
   startSeconds = Seconds();
-  workspace.keepWorkers = keepWorkers;
   const RenderHooks hooks{this, &BenchHost::Stop, nullptr, &BenchHost::Brightness};
   const RenderStatus status = RenderMagnitudeSpectrum(kernel, layout, hooks, &workspace, threads);
   if (!stoppedByDialog) ReleaseBuffers();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/threads/FloatState.h"
 #include "host/HostDialogs.h"
 #include "host/HostHandles.h"
 #include "host/HostKind.h"
@@ -71,11 +72,7 @@ void Dispatch(int16 selector, InstanceData* instance) {
   }
 }
 
-}  // namespace
-
-extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, int16* result) {
-  // Every outcome goes through the result word: without one nothing is done.
-  if (result == nullptr) return;
+void Call(int16 selector, void* record, intptr_t* data, int16* result) {
   if (selector == filterSelectorAbout) {
     *result = noErr;
     RunAboutBox(static_cast<AboutRecord*>(record));
@@ -103,4 +100,15 @@ extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, i
   }
   Dispatch(selector, instance);
   if (fireworks) HostUnlockHandle(filterRecord->handleProcs, reinterpret_cast<Handle>(*data));
+}
+
+}  // namespace
+
+extern "C" void PSAPI PluginMain(int16 selector, void* record, intptr_t* data, int16* result) {
+  // Every outcome goes through the result word: without one nothing is done.
+  if (result == nullptr) return;
+  // The plug-in computes in a floating-point state of its own, whatever the
+  // host's thread has, and the host finds its own again when the call returns.
+  RenderFloatScope floats;
+  Call(selector, record, data, result);
 }

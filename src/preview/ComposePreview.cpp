@@ -146,16 +146,14 @@ Rect SpectrumArea(const FilterRecord* record, const Rect& visible) {
 bool RenderVisibleSpectrum(InstanceData* instance, const Rect& visible, PreviewRenderer* renderer) {
   PreviewRenderer local{};
   if (renderer == nullptr) renderer = &local;
-  // A renderer of the caller's is the dialog's, which renders again soon.
-  renderer->workspace.keepWorkers = renderer != &local;
   DialogPoll dialog{renderer->poll, false};
   FilterRecord* record = instance->filterRecord;
   const OSErr err = RenderRecordArea(record, SpectrumArea(record, visible), &renderer->workspace,
                                      instance->renderThreads, &dialog);
   // Only a stop asked for by the dialog keeps the buffers: the host's own
   // abort, a failure or a finished render is not followed by another render
-  // at once, and its memory goes back. The worker threads stay, idle, for
-  // the renders of the rest of the dialog session.
+  // at once, and its memory goes back. The workers stay, idle, for the
+  // renders of the rest of the dialog session.
   if (err != userCanceledErr || !dialog.stopped) ReleaseRenderBuffers(&renderer->workspace);
   // A render without a renderer of the caller's keeps nothing.
   if (renderer == &local) ReleaseRenderWorkspace(&local.workspace);

@@ -4,12 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 #include "resources/ResourceIds.h"
 #include "ui/PreviewPane.h"
 
 namespace {
+
+// The most characters the edit box takes, typed or pasted: a brightness is
+// at most three digits, and room for a few hundred leaves any text a person
+// would type whole, so that OK reads all of it.
+constexpr int EditTextLimit = 255;
 
 HWND Trackbar(HWND dialog) { return GetDlgItem(dialog, IDC_BRIGHTNESS_SLIDER); }
 
@@ -27,21 +32,24 @@ int ClampToRange(HWND dialog, int value) {
   return value < minimum ? minimum : value > maximum ? maximum : value;
 }
 
+// A brightness as the edit box shows it.
+void FormatNumber(int value, char (&text)[16]) { std::snprintf(text, sizeof text, "%d", value); }
+
 void WriteNumber(HWND dialog, int value) {
   char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
+  FormatNumber(value, text);
   SetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, text);
 }
 
-// The whole text of the edit box as a number, saturated at the long range;
-// false when it does not start with one.
+// The text of the edit box (its first EditTextLimit characters, all it
+// takes) as a number, saturated at the long range; false when it does not
+// start with one.
 bool TypedNumber(HWND dialog, long* value) {
-  HWND edit = GetDlgItem(dialog, IDC_BRIGHTNESS_EDIT);
-  std::string text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
-  GetWindowTextA(edit, &text[0], int(text.size()));
+  char text[EditTextLimit + 1] = {};
+  GetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, text, sizeof text);
   char* end = nullptr;
-  *value = std::strtol(text.c_str(), &end, 10);
-  return end != text.c_str();
+  *value = std::strtol(text, &end, 10);
+  return end != text;
 }
 
 void TakeBrightness(HWND dialog, Parameters* parameters, int value) {
@@ -61,6 +69,7 @@ void ShowInitialBrightness(HWND dialog, Parameters* parameters) {
   SendMessageA(trackbar, TBM_SETPOS, TRUE, parameters->brightness);
   // The control pulls a stored value outside its range into it.
   parameters->brightness = static_cast<int16>(SendMessageA(trackbar, TBM_GETPOS, 0, 0));
+  SendDlgItemMessageA(dialog, IDC_BRIGHTNESS_EDIT, EM_LIMITTEXT, EditTextLimit, 0);
   WriteNumber(dialog, parameters->brightness);
   SendDlgItemMessageA(dialog, IDC_BRIGHTNESS_EDIT, EM_SETSEL, 0, -1);
 }
@@ -95,7 +104,9 @@ bool CommitBrightnessEdit(HWND dialog, Parameters* parameters) {
   // it already holds.
   char shown[BrightnessTextLength + 1] = {};
   GetDlgItemTextA(dialog, IDC_BRIGHTNESS_EDIT, shown, sizeof shown);
-  if (std::to_string(parameters->brightness) != shown) WriteNumber(dialog, parameters->brightness);
+  char inForce[16];
+  FormatNumber(parameters->brightness, inForce);
+  if (std::strcmp(inForce, shown) != 0) WriteNumber(dialog, parameters->brightness);
   return taken;
 }
 

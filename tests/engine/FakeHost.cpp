@@ -24,10 +24,7 @@ RenderHooks QuietHooks() { return RenderHooks{nullptr, nullptr, nullptr, &FiftyB
 void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads) {
   WorkerPool* pool = nullptr;
   (void)kernel;
-  const int used = threads;
-  if (!FitWorkerPool(workspace, used, &pool) || pool == nullptr) return;
-  for (int wait = 0; wait < 2000 && pool->WorkersUp() < used - 1; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  FitWorkerPool(workspace, threads, &pool);
 }
 
 FakeHost::FakeHost(int width, int height, int planes, int16 imageMode)

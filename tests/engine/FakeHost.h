@@ -73,7 +73,5 @@ class FakeHost {
 RenderHooks QuietHooks();
 
 // Gives the workspace the threads a render with the kernel uses of
-// `threads` and waits (a bounded while) until every worker is up, so that
-// even a short render has them all: a render of its own would start them as
-// it goes, and finish before most are up.
+// `threads`, as a render of its own would, before any render.
 void StartWorkers(RenderWorkspace* workspace, const LineKernel& kernel, int threads);

@@ -1,9 +1,8 @@
 // The continue selector's render through the DLL with several threads: the
 // host sees the same samples and the same callbacks, all on its own thread;
-// the workers exist only while the render runs, and SPECTRAVELLE_THREADS=1
-// starts none.
+// the workers are lent by the process's thread pool while the render runs,
+// and SPECTRAVELLE_THREADS=1 asks for none.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -11,24 +10,13 @@
 #include <vector>
 
 #include "PluginHarness.h"
+#include "ThreadCount.h"
 #include "RenderReference.h"
 
 namespace {
 
 constexpr int16 height = 600;
 constexpr int16 width = 700;
-
-int ThreadsOfThisProcess() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  CloseHandle(snapshot);
-  return count;
-}
 
 // A gray image delivered whole, with callbacks that note their thread and,
 // at the progress call after the plane, the process's threads.
@@ -119,12 +107,16 @@ TEST_P(PluginThreads, TheHostSeesOneThreadsSamplesAndCallbacksOnItsOwnThread) {
   // Rows 0, 200, 400; columns 0, 200, 400, 600; after the plane.
   EXPECT_EQ(state.abortCalls, 8);
   if (GetParam() == 1) {
-    EXPECT_EQ(state.mostThreadsAtCallbacks, before) << "one thread starts no worker";
+    EXPECT_EQ(state.mostThreadsAtCallbacks, before) << "one thread asks for no worker";
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
   } else {
+    // The counts run in increasing order: each render wants more workers at
+    // once than the process's thread pool kept from the one before.
     EXPECT_GT(state.mostThreadsAtCallbacks, before) << "workers run during the render";
     EXPECT_LE(state.mostThreadsAtCallbacks, before + GetParam() - 1);
+    // The pool keeps the threads it lent, idle, for whatever asks next.
+    EXPECT_LE(ThreadsOfThisProcess(), before + GetParam() - 1);
   }
-  EXPECT_EQ(ThreadsOfThisProcess(), before) << "every worker is joined before the selector returns";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PluginThreads, testing::Values(1, 2, 5),

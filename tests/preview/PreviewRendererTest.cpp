@@ -129,7 +129,7 @@ TEST_F(PreviewThreads, ASessionsRendersShareTheirWorkersUntilTheRendererGoes) {
     }
     EXPECT_EQ(host.resultWord, noErr);
     EXPECT_EQ(host.out.bytes, alone) << "render " << render;
-    EXPECT_EQ(RenderBlocksLive(), 1) << "the workers' block alone stays";
+    EXPECT_EQ(RenderBlocksLive(), 2) << "the workers' pool and their record alone stay";
     EXPECT_GT(EngineThreadsRunning(), 0);
   }
   EXPECT_LE(EngineThreadStartsRequested(), 2) << "three threads for this view, started once";

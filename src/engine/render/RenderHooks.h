@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/threads/FloatState.h"
+
 // The outcome of a render or of one of its passes.
 enum RenderStatus : int {
   RenderDone = 0,
@@ -27,8 +29,20 @@ struct RenderHooks {
   int32_t (*brightness)(void* context);
 };
 
+// The hooks call the caller's code (a host's callbacks, the dialog's
+// message loop), which may leave the thread in another floating-point state:
+// the render's is set again after each.
 inline bool StopRequested(const RenderHooks* hooks) {
-  return hooks != nullptr && hooks->stop != nullptr && hooks->stop(hooks->context);
+  if (hooks == nullptr || hooks->stop == nullptr) return false;
+  const bool stop = hooks->stop(hooks->context);
+  SetRenderFloatState();
+  return stop;
+}
+
+inline void ReportProgress(const RenderHooks& hooks, int32_t done, int32_t total) {
+  if (hooks.progress == nullptr) return;
+  hooks.progress(hooks.context, done, total);
+  SetRenderFloatState();
 }
 
 inline int32_t BrightnessNow(const RenderHooks& hooks) { return hooks.brightness(hooks.context); }

@@ -48,8 +48,7 @@ bool FitRenderWorkspace(RenderWorkspace* workspace, int planeCount, uint64_t pix
 bool FitWorkerPool(RenderWorkspace* workspace, int threads, WorkerPool** pool) {
   *pool = nullptr;
   if (threads <= 1) return true;
-  if (workspace->pool != nullptr && workspace->pool->Threads() == threads &&
-      !workspace->pool->Dismissed()) {
+  if (workspace->pool != nullptr && workspace->pool->Asked() == threads) {
     *pool = workspace->pool;
     return true;
   }
@@ -72,10 +71,8 @@ void ReleaseRenderBuffers(RenderWorkspace* workspace) {
   ReleaseFloatPlanes(workspace);
   EngineFree(workspace->samples);
   WorkerPool* pool = workspace->pool;
-  const bool keepWorkers = workspace->keepWorkers;
   *workspace = RenderWorkspace{};
   workspace->pool = pool;
-  workspace->keepWorkers = keepWorkers;
 }
 
 void ReleaseRenderWorkspace(RenderWorkspace* workspace) {

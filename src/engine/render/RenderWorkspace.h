@@ -1,8 +1,8 @@
 // The buffers and the worker threads of a render, owned by its caller: a
 // render takes whichever of them fit and makes the rest, and leaves them all
 // when it returns, so that a render that follows at once (a preview render
-// after a stopped one) touches no fresh pages and starts no threads. A
-// caller that renders no more releases them, which joins the threads.
+// after a stopped one) touches no fresh pages and asks for no workers. A
+// caller that renders no more releases them, which ends the workers.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +23,9 @@ struct RenderWorkspace {
   unsigned char* samples;
   int sampleBytes;  // per pixel, 0: no samples
   uint64_t pixels;
-  // The workers, idle between renders; null until a render wants some.
+  // The workers, lent by the system and idle between renders; null until a
+  // render wants some.
   WorkerPool* pool;
-  // Set by a caller that renders again soon with the same threads (the
-  // dialog): the render leaves them waiting for the next. Otherwise it
-  // dismisses them once it has no more work for them, and they end while it
-  // finishes; the release then only joins them.
-  bool keepWorkers;
 };
 
 // Makes the workspace hold planeCount float planes and the imaginary plane of
@@ -41,9 +37,9 @@ bool FitRenderWorkspace(RenderWorkspace* workspace, int planeCount, uint64_t pix
                         int sampleBytes);
 
 // Sets *pool to threads for a render that uses `threads` of them, the
-// calling one included: the workspace's own when they are that many, else
-// new ones in their place (the old ones, or dismissed ones, joined first);
-// null for one thread.
+// calling one included: the workspace's own when that many were asked for,
+// else new ones in their place (the old ones ended first); null for one
+// thread.
 // False when memory runs out, with *pool null.
 bool FitWorkerPool(RenderWorkspace* workspace, int threads, WorkerPool** pool);
 
@@ -55,6 +51,6 @@ void ReleaseFloatPlanes(RenderWorkspace* workspace);
 // dialog) keeps its threads and gives back the memory.
 void ReleaseRenderBuffers(RenderWorkspace* workspace);
 
-// Everything, the workers joined; the workspace is then empty. Accepts an
+// Everything, the workers ended; the workspace is then empty. Accepts an
 // empty one.
 void ReleaseRenderWorkspace(RenderWorkspace* workspace);

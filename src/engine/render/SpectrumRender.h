@@ -14,7 +14,9 @@
 // only once every colour plane is finished, and inData never. The render
 // uses up to `threads` threads, the calling one included, which alone calls
 // the hooks; the others are the workspace's, idle once it returns, and
-// joined when it is released. Every thread count gives the same samples.
+// given back when it is released. Every thread count gives the same samples,
+// whatever floating-point state the caller computes in, and the caller's
+// state is its own again when the render returns.
 RenderStatus RenderMagnitudeSpectrum(const LineKernel& kernel, const SampleLayout& layout,
                                      const RenderHooks& hooks, RenderWorkspace* workspace,
                                      int threads);

@@ -46,17 +46,6 @@ void WritePacked(const SampleLayout& layout, const unsigned char* const* packed,
   pool->Run(&WritePackedBands, &write);
 }
 
-// Interleaving this many bytes of samples takes the calling thread alone
-// less time than the workers' ends add when they wait for it (under Wine
-// each end takes a fraction of a millisecond, one after the other): up to
-// here the workers are dismissed before it, and end while it runs.
-constexpr uint64_t PackedAloneBytes = uint64_t(1) << 23;
-
-// Workers that a caller does not keep for its next render can end now.
-void DismissWorkers(const RenderWorkspace& workspace, WorkerPool* pool) {
-  if (pool != nullptr && !workspace.keepWorkers) pool->Dismiss();
-}
-
 // The plans go however the render ends.
 struct PlansHeld {
   PlanePassPlans held{};
@@ -77,7 +66,6 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   WorkerPool* pool = nullptr;
   const int used = colour > 0 ? threads : 1;
   if (!FitWorkerPool(workspace, used, &pool)) return RenderNoMemory;
-  const bool packAlone = pixels * uint64_t(colour * layout.bytesPerSample) <= PackedAloneBytes;
   // Every plane has the same rows and columns: their plans are made once.
   PlansHeld plans;
   if (colour > 0 && CreatePlanePassPlans(&plans.held, kernel, pool, layout.width,
@@ -92,7 +80,6 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
     // that little work follows it (the interleaving copy, and the freeing
     // of the samples).
     if (p + 1 == colour) {
-      if (packAlone) DismissWorkers(*workspace, pool);
       ReleasePlanePassPlans(&plans.held);
       ReleaseFloatPlanes(workspace);
     }
@@ -101,9 +88,7 @@ RenderStatus RenderWithLanes(const LineKernel& kernel, const SampleLayout& layou
   }
   const unsigned char* packed[MaxPlaneBuffers];
   for (int p = 0; p < colour; ++p) packed[p] = PlaneSamples(*workspace, layout, p);
-  // After the last poll: outData is written only here, by every thread (for
-  // a small area by the calling thread alone).
-  WritePacked(layout, packed, colour, packAlone ? nullptr : pool);
-  DismissWorkers(*workspace, pool);
+  // After the last poll: outData is written only here, by every thread.
+  WritePacked(layout, packed, colour, pool);
   return RenderDone;
 }

@@ -7,8 +7,8 @@
 #endif
 
 #include <atomic>
-#include <thread>
 
+#include "engine/threads/EngineThreads.h"
 #include "engine/threads/WorkerPool.h"
 
 namespace {
@@ -198,7 +198,7 @@ void RunUnit(const Pass& pass, const Units& u, LaneScratch* scratch, int32_t uni
 bool MayBegin(Stream* stream, int32_t block) {
   for (int spin = 0; stream->polled.load(std::memory_order_acquire) + BlocksAhead < block; ++spin) {
     if (stream->stopped.load(std::memory_order_acquire)) return false;
-    if (spin > 64) std::this_thread::yield();
+    if (spin > 64) EngineYield();
   }
   return !stream->stopped.load(std::memory_order_acquire);
 }
@@ -247,7 +247,7 @@ void TakeUnits(void* context, int thread) {
     if (polls) {
       while (stream->polled.load(std::memory_order_relaxed) + BlocksAhead < block) {
         if (!PollWhatIsDue(stream)) return;
-        std::this_thread::yield();
+        EngineYield();
       }
     } else if (!MayBegin(stream, block)) {
       return;
@@ -259,7 +259,7 @@ void TakeUnits(void* context, int thread) {
   // blocks that are left, each once the block before it is done.
   while (polls && stream->polled.load(std::memory_order_relaxed) + 1 < u.blocks) {
     if (!PollWhatIsDue(stream)) return;
-    std::this_thread::yield();
+    EngineYield();
   }
 }
 

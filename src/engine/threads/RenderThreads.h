@@ -17,11 +17,11 @@ int RenderThreadsFor(int usableProcessors, const char* setting);
 
 // The threads worth using for a render of `planes` colour planes of a w x h
 // area, from `threads` allowed: one for every SamplesPerThread samples
-// (starting a thread and joining it costs most of a millisecond under
-// Wine, one after the other), so one for a small area, and never more than
+// (handing a pass to a worker and waiting for it costs a wake-up and the
+// worker's cold caches), so one for a small area, and never more than
 // MaxRenderThreads.
 int RenderThreadsForWork(int threads, int32_t width, int32_t height, int32_t planes);
 
-// Measured under Wine (render_timing --crossover): a second thread pays
-// from about 512 x 512 gray samples on.
+// Measured under Wine (render_timing --crossover) when every render started
+// its own threads: a second thread paid from about 512 x 512 gray samples on.
 constexpr int64_t SamplesPerThread = int64_t(1) << 17;

@@ -70,12 +70,7 @@ class KeptWorkspace : public testing::TestWithParam<KernelThreads> {
   }
 
   // As the dialog keeps it.
-  RenderWorkspace workspace = KeptForTheNextRender();
-  static RenderWorkspace KeptForTheNextRender() {
-    RenderWorkspace kept{};
-    kept.keepWorkers = true;
-    return kept;
-  }
+  RenderWorkspace workspace{};
 };
 
 TEST_P(KeptWorkspace, AStoppedRenderKeepsItsBuffersForTheNextOne) {
@@ -125,10 +120,11 @@ TEST_P(KeptWorkspace, ARenderOfAnotherSizeFreesThemBeforeItAllocates) {
   EXPECT_EQ(other.Render(&workspace), RenderNoMemory);
   FailEngineAllocation(0);
   EXPECT_TRUE(other.out == before);
-  // What may stay is the workers, idle, and the block that holds them.
+  // What may stay is the workers, idle: the pool and the record of its
+  // workers.
   const bool pooled = workspace.pool != nullptr;
   EXPECT_EQ(pooled, GetParam().threads > 1 && GetParam().kernel->transformGroup != nullptr);
-  EXPECT_EQ(EngineBlocksLive(), pooled ? 1 : 0);
+  EXPECT_EQ(EngineBlocksLive(), pooled ? 2 : 0);
   ReleaseRenderWorkspace(&workspace);
   EXPECT_EQ(EngineBlocksLive(), 0);
   EXPECT_EQ(EngineThreadsRunning(), 0);
@@ -145,10 +141,7 @@ TEST_P(KeptWorkspace, ItsWorkersServeEveryRenderUntilItIsReleased) {
     Fill(host, render);
     ASSERT_EQ(host.Render(&workspace), RenderDone);
     if (render > 0) continue;
-    // The workers start one another while the first render runs.
     ASSERT_NE(workspace.pool, nullptr);
-    for (int wait = 0; wait < 2000 && workspace.pool->WorkersUp() < GetParam().threads - 1; ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     starts = EngineThreadStartsRequested();
     EXPECT_EQ(starts, GetParam().threads - 1);
   }
@@ -157,40 +150,29 @@ TEST_P(KeptWorkspace, ItsWorkersServeEveryRenderUntilItIsReleased) {
   EXPECT_EQ(EngineThreadsRunning(), 0);
 }
 
-// A caller that does not keep the workers (the continue selector) has them
-// end by themselves once the render needs them no more, whether the
-// calling thread interleaves the samples alone (a small area) or with them;
-// the release joins them, and a render with the same workspace starts its own.
-TEST(OneOffWorkspace, ARenderDismissesItsWorkersBeforeItReturns) {
+// A caller that renders once (the continue selector) releases its workspace
+// right after the render, which ends the workers; a render with a fresh
+// workspace asks for its own.
+TEST(OneOffWorkspace, TheReleaseEndsTheWorkersOfEachRender) {
   if (VectorKernels().empty()) GTEST_SKIP() << "the scalar steps have no workers";
   RefuseEngineThreadsFrom(0);
-  // Over 8 MiB of samples are interleaved by every thread.
-  const Shape small{40, 300, 3, plugInModeRGBColor}, packedByAll{1500, 1000, 3, plugInModeRGB48};
-  for (const Shape& s : {small, packedByAll}) {
-    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+  const Shape s{40, 300, 3, plugInModeRGBColor};
+  std::vector<unsigned char> first;
+  for (int render = 0; render < 2; ++render) {
+    const int startsBefore = EngineThreadStartsRequested();
     RenderWorkspace workspace{};
-    std::vector<unsigned char> first;
-    for (int render = 0; render < 2; ++render) {
-      const int startsBefore = EngineThreadStartsRequested();
-      FakeHost host(s.width, s.height, s.planes, s.mode);
-      host.kernel = VectorKernels().back();
-      host.threads = 4;
-      Fill(host, 7);
-      ASSERT_EQ(host.Render(&workspace), RenderDone);
-      if (render == 0) first = host.out;
-      EXPECT_TRUE(host.out == first);
-      ASSERT_NE(workspace.pool, nullptr);
-      EXPECT_TRUE(workspace.pool->Dismissed());
-      for (int wait = 0; wait < 2000 && EngineThreadsRunning() > 0; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      EXPECT_EQ(EngineThreadsRunning(), 0) << "the workers end without being joined";
-      // A worker that comes up after the dismissal starts no more (under
-      // Wine a short render can be over by then).
-      EXPECT_GT(EngineThreadStartsRequested(), startsBefore) << "each render starts its own";
-    }
+    FakeHost host(s.width, s.height, s.planes, s.mode);
+    host.kernel = VectorKernels().back();
+    host.threads = 4;
+    Fill(host, 7);
+    ASSERT_EQ(host.Render(&workspace), RenderDone);
+    if (render == 0) first = host.out;
+    EXPECT_TRUE(host.out == first);
+    EXPECT_EQ(EngineThreadStartsRequested(), startsBefore + 3) << "each render asks for its own";
+    EXPECT_EQ(EngineThreadsRunning(), 3);
     ReleaseRenderWorkspace(&workspace);
+    EXPECT_EQ(EngineThreadsRunning(), 0) << "the release ends them";
     EXPECT_EQ(EngineBlocksLive(), 0);
-    RefuseEngineThreadsFrom(0);
   }
 }
 
@@ -258,7 +240,9 @@ TEST_P(VectorRenderMemory, EachThreadAddsItsScratchAlone) {
   const int threads = 7;
   const size_t shared = PeakOfRender(threads);
   EXPECT_GT(shared, alone + (threads - 1) * scratch / 2);
-  EXPECT_LE(shared, alone + (threads - 1) * scratch + sizeof(WorkerPool));
+  // Besides: the pool, and the record of its workers (their threads, a
+  // mutex and two conditions).
+  EXPECT_LE(shared, alone + (threads - 1) * scratch + sizeof(WorkerPool) + 2048);
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorKernels, VectorRenderMemory, testing::ValuesIn(VectorKernels()),

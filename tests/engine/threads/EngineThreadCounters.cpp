@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "engine/threads/EngineThreads.h"
+#include "engine/threads/ThreadStart.h"
 
 namespace {
 std::atomic<int> refusingFrom{0};

@@ -1,7 +1,9 @@
 // The test builds' replacement of the engine's thread start: the same
 // threads, counted, and any chosen start refused as a system out of threads
-// would refuse it. The seam library spectravelle_engine_threads_counted,
-// which test programs name where the shipped plug-in names EngineThreads.cpp's.
+// would refuse it, for the C++ library's side of the engine's threads
+// (EngineThreads.cpp). With it, the seam library
+// spectravelle_engine_threads_counted, which test programs name where the
+// plug-in names its thread pool.
 #pragma once
 
 // The start numbered refuseAt (1 = the next one) and every later one are

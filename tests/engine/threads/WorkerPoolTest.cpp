@@ -1,16 +1,21 @@
-// The threads of a render: each round reaches every thread that is up once,
-// the calling thread always, workers that come up late take part from the
-// next round, workers that the system refuses leave fewer threads and no
-// failure, dismissed workers end without a join, and none outlives its pool.
+// The threads of a render: each round reaches every thread once, the
+// calling thread as thread 0, workers that the system refuses leave fewer
+// threads and no failure, every worker computes in the render's
+// floating-point state, and none outlives its pool.
 #include "engine/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
+#if !defined(__aarch64__)
+#include <xmmintrin.h>
+#endif
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "EngineThreadCounters.h"
+#include "engine/threads/FloatState.h"
 
 namespace {
 
@@ -38,13 +43,6 @@ Rounds RunRounds(WorkerPool& pool, int count, int pauseMilliseconds) {
   return rounds;
 }
 
-// Waits (a bounded while) for `workers` workers to be up.
-bool WorkersComeUp(WorkerPool& pool, int workers) {
-  for (int wait = 0; wait < 2000 && pool.WorkersUp() < workers; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return pool.WorkersUp() == workers;
-}
-
 void ExpectEveryThreadOncePerRound(const Rounds& rounds, int threads) {
   for (size_t r = 0; r < rounds.runs.size(); ++r)
     EXPECT_EQ(rounds.runs[r], std::vector<int>(size_t(threads), 1)) << "round " << r;
@@ -57,74 +55,78 @@ class WorkerPoolThreads : public testing::TestWithParam<int> {
   void TearDown() override { EXPECT_EQ(EngineThreadsRunning(), 0); }
 };
 
-TEST_P(WorkerPoolThreads, OnceUpEveryRoundReachesEveryThreadOnce) {
+TEST_P(WorkerPoolThreads, EveryRoundReachesEveryThreadOnce) {
   WorkerPool pool(GetParam());
   EXPECT_EQ(pool.Threads(), GetParam());
-  ASSERT_TRUE(WorkersComeUp(pool, GetParam() - 1));
   EXPECT_EQ(EngineThreadsRunning(), GetParam() - 1);
-  // Back to back, as the blocks of a pass follow one another.
+  // Back to back, as the passes of a render follow one another.
   ExpectEveryThreadOncePerRound(RunRounds(pool, 2000, 0), GetParam());
 }
 
-TEST_P(WorkerPoolThreads, RoundsAfterLongWaitsReachSleepingThreads) {
+TEST_P(WorkerPoolThreads, RoundsAfterLongWaitsReachIdleThreads) {
   WorkerPool pool(GetParam());
-  ASSERT_TRUE(WorkersComeUp(pool, GetParam() - 1));
-  // Pauses long past the spin, so that the workers and then the caller sleep.
   ExpectEveryThreadOncePerRound(RunRounds(pool, 6, 30), GetParam());
 }
 
-TEST_P(WorkerPoolThreads, RoundsWhileWorkersComeUpReachEachThreadAtMostOnce) {
-  WorkerPool pool(GetParam());
-  const Rounds rounds = RunRounds(pool, 300, 0);
-  for (size_t r = 0; r < rounds.runs.size(); ++r) {
-    EXPECT_EQ(rounds.runs[r][0], 1) << "round " << r;
-    for (int t = 1; t < GetParam(); ++t) EXPECT_LE(rounds.runs[r][size_t(t)], 1) << "round " << r;
-  }
+// The thread's rounding and flushing controls: MXCSR's, or ARM64's FPCR.
+#if defined(__aarch64__)
+using Controls = uint64_t;
+constexpr Controls RenderControls = RenderFpcr;
+constexpr Controls DirtyControls = 0x1c00000;  // toward zero, flush to zero
+Controls ThreadControls() {
+  uint64_t value;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(value));
+  return value & 0x7c00000;
+}
+void SetThreadControls(Controls value) { __asm__ volatile("msr fpcr, %0" : : "r"(value)); }
+#else
+using Controls = unsigned;
+constexpr Controls RenderControls = RenderMxcsr;
+constexpr Controls DirtyControls = 0x7f80;
+Controls ThreadControls() { return _mm_getcsr() & 0xffc0; }
+void SetThreadControls(Controls value) { _mm_setcsr(value); }
+#endif
+
+struct Csr {
+  std::atomic<Controls> seen[MaxRenderThreads];
+};
+
+void NoteCsrAndDirtyIt(void* context, int thread) {
+  static_cast<Csr*>(context)->seen[thread] = ThreadControls();
+  // As a task that changed the state would leave it: the next round's
+  // workers must not see it.
+  SetThreadControls(DirtyControls);
 }
 
-TEST_P(WorkerPoolThreads, DismissedWorkersEndByThemselvesAndLaterRunsHaveTheCallerAlone) {
+TEST_P(WorkerPoolThreads, WorkersComputeInTheRendersFloatState) {
   WorkerPool pool(GetParam());
-  ASSERT_TRUE(WorkersComeUp(pool, GetParam() - 1));
-  ExpectEveryThreadOncePerRound(RunRounds(pool, 3, 0), GetParam());
-  pool.Dismiss();
-  EXPECT_TRUE(pool.Dismissed());
-  for (int wait = 0; wait < 2000 && EngineThreadsRunning() > 0; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(EngineThreadsRunning(), 0) << "no join asked for";
-  const Rounds after = RunRounds(pool, 3, 0);
-  std::vector<int> callerAlone(size_t(GetParam()), 0);
-  callerAlone[0] = 1;
-  for (const std::vector<int>& run : after.runs) EXPECT_EQ(run, callerAlone);
+  const Controls callers = ThreadControls();
+  for (int round = 0; round < 3; ++round) {
+    Csr csr{};
+    SetThreadControls(RenderControls);
+    pool.Run(&NoteCsrAndDirtyIt, &csr);
+    SetThreadControls(callers);
+    for (int t = 1; t < pool.Threads(); ++t)
+      EXPECT_EQ(csr.seen[t], RenderControls) << "round " << round << ", thread " << t;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WorkerPoolThreads, testing::Values(1, 2, 3, 7, 16));
 
 TEST(WorkerPool, RefusedThreadsLeaveFewerThreadsThatStillWork) {
   struct Case {
-    int asked, refusedFrom, workers;
+    int asked, refusedFrom, threads;
   };
-  // Worker t starts workers 2t and 2t + 1, each worker that is up asks for
-  // its children, and a refused one has none. The cases are those where the
-  // workers that come up are 1 .. workers whatever the order of the starts.
-  static const Case cases[] = {{8, 1, 0}, {8, 3, 2}, {4, 3, 2}, {4, 4, 3}, {6, 2, 1}};
+  static const Case cases[] = {{8, 1, 1}, {8, 3, 3}, {4, 3, 3}, {4, 4, 4}, {2, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.asked << " asked, refused from start " << c.refusedFrom);
     RefuseEngineThreadsFrom(c.refusedFrom);
-    int asks = c.asked > 1 ? 1 : 0;
-    for (int t = 1; t <= c.workers; ++t)
-      for (int child = 2 * t; child <= 2 * t + 1; ++child) asks += child < c.asked ? 1 : 0;
     {
       WorkerPool pool(c.asked);
-      ASSERT_TRUE(WorkersComeUp(pool, c.workers));
-      // The refused starts are asked for from threads of their own: wait for them.
-      for (int wait = 0; wait < 2000 && EngineThreadStartsRequested() < asks; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      EXPECT_EQ(EngineThreadStartsRequested(), asks);
-      EXPECT_EQ(EngineThreadsRunning(), c.workers);
-      const Rounds rounds = RunRounds(pool, 50, 0);
-      for (const std::vector<int>& run : rounds.runs) {
-        for (int t = 0; t < c.asked; ++t) EXPECT_EQ(run[size_t(t)], t <= c.workers ? 1 : 0);
-      }
+      EXPECT_EQ(pool.Asked(), c.asked);
+      EXPECT_EQ(pool.Threads(), c.threads);
+      EXPECT_EQ(EngineThreadsRunning(), c.threads - 1);
+      ExpectEveryThreadOncePerRound(RunRounds(pool, 50, 0), c.threads);
     }
     EXPECT_EQ(EngineThreadsRunning(), 0);
   }
@@ -136,7 +138,6 @@ TEST(WorkerPool, AsksForNoMoreThreadsThanTheCap) {
   for (int asked : {0, -3, 1000}) {
     WorkerPool pool(asked);
     EXPECT_EQ(pool.Threads(), asked > 0 ? MaxRenderThreads : 1) << asked;
-    ASSERT_TRUE(WorkersComeUp(pool, pool.Threads() - 1));
   }
   EXPECT_EQ(EngineThreadStartsRequested(), MaxRenderThreads - 1);
   EXPECT_EQ(EngineThreadsRunning(), 0);
@@ -144,7 +145,6 @@ TEST(WorkerPool, AsksForNoMoreThreadsThanTheCap) {
 
 TEST(WorkerPool, APoolEndedAtOnceLeavesNoThreadBehind) {
   RefuseEngineThreadsFrom(0);
-  // Ended while its workers are still starting one another.
   for (int i = 0; i < 20; ++i) WorkerPool pool(16);
   EXPECT_EQ(EngineThreadsRunning(), 0);
 }
