@@ -348,11 +348,19 @@ void LoadRunAndFree(int times, int* mostThreads) {
   }
 }
 
-TEST(PluginUnload, LoadedRunAndFreedTwoHundredTimesKeepsWorking) {
+// Two hundred rounds; fifty under the emulated ARM64 Wine, where a round
+// takes about a second.
+#if defined(__aarch64__)
+constexpr int kLoadRounds = 50;
+#else
+constexpr int kLoadRounds = 200;
+#endif
+
+TEST(PluginUnload, LoadedRunAndFreedRoundAfterRoundKeepsWorking) {
   const int before = ThreadsOfThisProcess();
   ASSERT_GT(before, 0);
   int most = before;
-  LoadRunAndFree(200, &most);
+  LoadRunAndFree(kLoadRounds, &most);
   if (HasFatalFailure()) return;
   const int after = ThreadsOfThisProcess();
   // The process's thread pool keeps the threads it lent for whatever asks
