@@ -14,6 +14,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic xdotool
   python3-pil
+  clang-16 lld-16 llvm-16 dpkg-dev qemu-user-static patchelf
 )
 
 need_i386=0
@@ -28,18 +29,26 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ "${#missing[@]}" -eq 0 ] && [ "$need_i386" -eq 0 ]; then
-  exit 0
+if [ "${#missing[@]}" -ne 0 ] || [ "$need_i386" -ne 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "install-deps: missing packages: ${missing[*]}; run this as root to install them" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  if [ "$need_i386" -eq 1 ]; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages: ${missing[*]}; run this as root to install them" >&2
-  exit 1
+# The ARM64 toolchain and the emulated ARM64 Wine, which Debian packages for
+# no x86 host: built once from Debian's packages into a cache (a minute or
+# two the first time, nothing after).
+if ! bash "$(dirname "$0")/arm64-toolchain.sh" --check; then
+  if [ "$(id -u)" -ne 0 ] && [ -z "${SPECTRAVELLE_CACHE:-}" ]; then
+    echo "install-deps: no ARM64 toolchain in /var/cache/spectravelle; run this as root, or set SPECTRAVELLE_CACHE to a folder of yours" >&2
+    exit 1
+  fi
+  bash "$(dirname "$0")/arm64-toolchain.sh"
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-if [ "$need_i386" -eq 1 ]; then
-  dpkg --add-architecture i386
-fi
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"

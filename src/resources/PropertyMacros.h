@@ -12,10 +12,12 @@
 #define PROPERTY(k1, k2, k3, k4, length) OSTYPE(8,B,I,M), OSTYPE(k1,k2,k3,k4), 0L, length
 
 // The header of the entry point's property, whose key names the module's
-// architecture: '8664' for x64, 'wx86' for 32-bit Windows. A host looks only
-// for its own. windres preprocesses for its target, which defines _WIN64 for
-// x64.
-#ifdef _WIN64
+// architecture: 'wa64' for ARM64, '8664' for x64, 'wx86' for 32-bit Windows.
+// A host looks only for its own. windres preprocesses for its target, which
+// defines __aarch64__ for ARM64 and _WIN64 for both 64-bit ones.
+#if defined(__aarch64__)
+#define ENTRY_POINT_PROPERTY(length) PROPERTY(w,a,6,4, length)
+#elif defined(_WIN64)
 #define ENTRY_POINT_PROPERTY(length) PROPERTY(8,6,6,4, length)
 #else
 #define ENTRY_POINT_PROPERTY(length) PROPERTY(w,x,8,6, length)

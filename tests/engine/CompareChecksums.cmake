@@ -1,8 +1,11 @@
 # Runs the checksum program of this Windows build (rendering through its
-# plug-in DLL too), the other Windows build's under the same emulator, and
+# plug-in DLL too), the other Windows builds' under their emulator, and
 # every native configuration present: all must print the same lines.
 #   -DEMULATOR=... -DWINDOWS_PROGRAM=... -DPLUGIN=... -DNATIVE_BUILD=...
-#   -DOTHER_BUILD=... -DRELATIVE_DIR=...
+#   -DOTHER_BUILDS=a|b -DOTHER_EMULATOR=... -DRELATIVE_DIR=...
+# (OTHER_EMULATOR is EMULATOR when not given: the x86 builds run each
+# other's programs under the same Wine, the ARM64 build runs theirs under
+# the x86 Wine.)
 
 # Runs a checksum program; its output, carriage returns removed, in `out`.
 function(checksums out)
@@ -25,13 +28,19 @@ endfunction()
 
 checksums(windows ${EMULATOR} ${WINDOWS_PROGRAM} ${PLUGIN})
 
-set(other_program ${OTHER_BUILD}/${RELATIVE_DIR}/render_checksum.exe)
-set(other_plugin ${OTHER_BUILD}/src/host/Spectravelle.8bf)
-if(NOT EXISTS ${other_program} OR NOT EXISTS ${other_plugin})
-  message(FATAL_ERROR "no render_checksum.exe and Spectravelle.8bf under ${OTHER_BUILD}: build the other Windows preset first")
+if(NOT OTHER_EMULATOR)
+  set(OTHER_EMULATOR ${EMULATOR})
 endif()
-checksums(other ${EMULATOR} ${other_program} ${other_plugin})
-expect_same("the other Windows build (${OTHER_BUILD})" "${other}")
+string(REPLACE "|" ";" other_builds "${OTHER_BUILDS}")
+foreach(other_build ${other_builds})
+  set(other_program ${other_build}/${RELATIVE_DIR}/render_checksum.exe)
+  set(other_plugin ${other_build}/src/host/Spectravelle.8bf)
+  if(NOT EXISTS ${other_program} OR NOT EXISTS ${other_plugin})
+    message(FATAL_ERROR "no render_checksum.exe and Spectravelle.8bf under ${other_build}: build that Windows preset first")
+  endif()
+  checksums(other ${OTHER_EMULATOR} ${other_program} ${other_plugin})
+  expect_same("the other Windows build (${other_build})" "${other}")
+endforeach()
 
 set(compared 0)
 foreach(config Release Test)
@@ -46,4 +55,4 @@ endforeach()
 if(compared EQUAL 0)
   message(FATAL_ERROR "no native render_checksum under ${NATIVE_BUILD}/${RELATIVE_DIR}: build the native preset first")
 endif()
-message(STATUS "this Windows build matches the other one and ${compared} native configuration(s):\n${windows}")
+message(STATUS "this Windows build matches ${OTHER_BUILDS} and ${compared} native configuration(s):\n${windows}")

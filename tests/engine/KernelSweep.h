@@ -14,7 +14,7 @@
 
 inline std::vector<const LineKernel*> AvailableKernels() {
   std::vector<const LineKernel*> kernels{&ScalarLineKernel()};
-  for (LineKernelId id : {LineKernelId::Sse2, LineKernelId::Avx2})
+  for (LineKernelId id : {LineKernelId::Sse2, LineKernelId::Avx2, LineKernelId::Neon})
     if (const LineKernel* kernel = VectorLineKernel(id)) kernels.push_back(kernel);
   return kernels;
 }

@@ -10,7 +10,9 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#if !defined(__aarch64__)
 #include <xmmintrin.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,36 @@ std::string PluginPath() {
   return folder + "Spectravelle.8bf";
 }
 
+#if defined(__aarch64__)
+uint64_t Fpcr() {
+  uint64_t value;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(value));
+  return value;
+}
+
+void SetFpcr(uint64_t value) { __asm__ volatile("msr fpcr, %0" : : "r"(value)); }
+
+// ARM64's control bits: rounding (23:22), flush to zero (24), default NaN
+// (25), alternative half precision (26).
+constexpr uint64_t FpcrControl = 0x7c00000;
+
+struct FloatCase {
+  const char* name;
+  uint64_t fpcr;
+};
+
+// Round down, up, toward zero; flush to zero with default NaNs.
+const FloatCase floatCases[] = {
+    {"RoundDown", 0x800000}, {"RoundUp", 0x400000}, {"RoundTowardZero", 0xc00000},
+    {"FlushAndDefaultNaN", 0x3000000},
+};
+
+void SetFloatState(const FloatCase& floats) { SetFpcr(floats.fpcr); }
+bool HasFloatState(const FloatCase& floats) {
+  return (Fpcr() & FpcrControl) == (floats.fpcr & FpcrControl);
+}
+void SetDefaultFloatState() { SetFpcr(0); }
+#else
 uint16_t X87Control() {
   uint16_t control = 0;
   __asm__ volatile("fnstcw %0" : "=m"(control));
@@ -62,6 +94,20 @@ const FloatCase floatCases[] = {
     {"RoundTowardZero", 0x7f80, 0x027f}, {"FlushAndDenormalsZero", 0x9fc0, 0x027f},
     {"X87SingleUp", 0x1f80, 0x087f},    {"X87ExtendedTowardZero", 0x1f80, 0x0f7f},
 };
+
+void SetFloatState(const FloatCase& floats) {
+  SetX87Control(floats.x87);
+  _mm_setcsr(floats.mxcsr);
+}
+bool HasFloatState(const FloatCase& floats) {
+  return (_mm_getcsr() & MxcsrControl) == (floats.mxcsr & MxcsrControl) &&
+         (X87Control() & X87ControlBits) == (floats.x87 & X87ControlBits);
+}
+void SetDefaultFloatState() {
+  _mm_setcsr(0x1f80);
+  SetX87Control(0x027f);
+}
+#endif
 
 // An image delivered whole, hooks that can stop the render at a chosen
 // poll, and a record that asks for nothing else.
@@ -96,19 +142,11 @@ struct Host {
 
   void Call(PluginEntry entry, int16 selector) {
     current = this;
-    if (floats != nullptr) {
-      SetX87Control(floats->x87);
-      _mm_setcsr(floats->mxcsr);
-    }
+    if (floats != nullptr) SetFloatState(*floats);
     entry(selector, &record, &data, &result);
     if (floats != nullptr) {
-      const unsigned mxcsr = _mm_getcsr();
-      const uint16_t x87 = X87Control();
-      if ((mxcsr & MxcsrControl) != (floats->mxcsr & MxcsrControl) ||
-          (x87 & X87ControlBits) != (floats->x87 & X87ControlBits))
-        stateChanges.push_back("selector " + std::to_string(selector));
-      _mm_setcsr(0x1f80);
-      SetX87Control(0x027f);
+      if (!HasFloatState(*floats)) stateChanges.push_back("selector " + std::to_string(selector));
+      SetDefaultFloatState();
     }
     current = nullptr;
   }
@@ -190,12 +228,9 @@ struct PoolThreads {
     // a thread of its own.
     WaitForSingleObject(pool->all, 10000);
     if (pool->read) {
-      if ((_mm_getcsr() & MxcsrControl) != (pool->floats->mxcsr & MxcsrControl) ||
-          (X87Control() & X87ControlBits) != (pool->floats->x87 & X87ControlBits))
-        InterlockedIncrement(&pool->foreign);
+      if (!HasFloatState(*pool->floats)) InterlockedIncrement(&pool->foreign);
     } else {
-      SetX87Control(pool->floats->x87);
-      _mm_setcsr(pool->floats->mxcsr);
+      SetFloatState(*pool->floats);
     }
   }
 
@@ -313,11 +348,19 @@ void LoadRunAndFree(int times, int* mostThreads) {
   }
 }
 
-TEST(PluginUnload, LoadedRunAndFreedTwoHundredTimesKeepsWorking) {
+// Two hundred rounds; fifty under the emulated ARM64 Wine, where a round
+// takes about a second.
+#if defined(__aarch64__)
+constexpr int kLoadRounds = 50;
+#else
+constexpr int kLoadRounds = 200;
+#endif
+
+TEST(PluginUnload, LoadedRunAndFreedRoundAfterRoundKeepsWorking) {
   const int before = ThreadsOfThisProcess();
   ASSERT_GT(before, 0);
   int most = before;
-  LoadRunAndFree(200, &most);
+  LoadRunAndFree(kLoadRounds, &most);
   if (HasFatalFailure()) return;
   const int after = ThreadsOfThisProcess();
   // The process's thread pool keeps the threads it lent for whatever asks

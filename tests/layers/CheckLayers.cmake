@@ -29,7 +29,11 @@ foreach(case ${cases})
   file(WRITE ${source} "#include \"${header}\"\n")
   execute_process(COMMAND ${COMPILER} -std=c++17 -fsyntax-only -I ${root} ${source}
                   RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+  # GCC's words, then clang's.
   string(FIND "${errors}" "${header}: No such file" notFound)
+  if(notFound EQUAL -1)
+    string(FIND "${errors}" "'${header}' file not found" notFound)
+  endif()
   if(expected STREQUAL "found" AND notFound GREATER -1)
     message(FATAL_ERROR "the ${layer} layer cannot include ${header}, which lies below it:\n${errors}")
   endif()

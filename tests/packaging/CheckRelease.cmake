@@ -127,7 +127,8 @@ endforeach()
 
 file(READ ${unpacked}/README.txt readme)
 foreach(words "Spectravelle ${VERSION} " "x64\\Spectravelle.8bf     for 64-bit hosts"
-              "win32\\Spectravelle.8bf   for 32-bit hosts" "Where hosts look for plug-ins"
+              "win32\\Spectravelle.8bf   for 32-bit hosts" "arm64\\Spectravelle.8bf   for ARM64 hosts"
+              "Where hosts look for plug-ins"
               "filterhost.exe" "LICENSE.txt" "THIRD-PARTY-NOTICES.txt")
   string(FIND "${readme}" "${words}" found)
   if(found EQUAL -1)

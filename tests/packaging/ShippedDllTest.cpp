@@ -118,13 +118,23 @@ class PeFile {
   }
 };
 
-// What a GNU ld link map says: the archive members taken, the input sections
-// of each output section, and where symbols lie.
+// What a link map says: the archive members taken, the input sections of
+// each output section, and where symbols lie. GNU ld's maps (the x86
+// builds) and lld's (the ARM64 build, "Address  Size  Align Out  In  Symbol",
+// addresses relative to the image base, archive members by their own names:
+// mingw-w64's "libarm64_libmingw32_a-tlssup.o" is read as
+// "libmingw32.a(libarm64_libmingw32_a-tlssup.o)").
 class LinkMap {
  public:
-  explicit LinkMap(const std::string& path) {
+  explicit LinkMap(const std::string& path, uint64_t imageBase = 0) {
     std::ifstream file(path);
     std::string line;
+    if (std::getline(file, line) && line.rfind("Address", 0) == 0 && line.find("Symbol") != std::string::npos) {
+      ReadLld(file, imageBase);
+      return;
+    }
+    file.clear();
+    file.seekg(0);
     bool members = false;
     std::string output;  // the output section being listed
     while (std::getline(file, line)) {
@@ -171,6 +181,50 @@ class LinkMap {
         return true;
     return false;
   }
+
+ private:
+  // "lib<arch>_lib<name>_a-<object>", as mingw-w64's build names its
+  // archives' members, back to "lib<name>.a(...)"; other names as they are.
+  static std::string MemberName(const std::string& name) {
+    const size_t library = name.find("_lib");
+    const size_t archive = name.find("_a-");
+    if (name.rfind("lib", 0) != 0 || library == std::string::npos || archive == std::string::npos ||
+        archive < library)
+      return name;
+    return name.substr(library + 1, archive - library - 1) + ".a(" + name + ")";
+  }
+
+  void ReadLld(std::ifstream& file, uint64_t imageBase) {
+    std::string line, output;
+    while (std::getline(file, line)) {
+      std::istringstream words(line);
+      std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+      if (w.size() != 4) continue;
+      const uint64_t address = std::strtoull(w[0].c_str(), nullptr, 16) + imageBase;
+      const uint64_t size = std::strtoull(w[1].c_str(), nullptr, 16);
+      const size_t in = w[3].rfind(":(");
+      // The columns tell the kinds apart: output sections, then their
+      // inputs, then the symbols, each further in.
+      const size_t column = line.rfind(w[3]);
+      if (column < 30) {
+        output = w[3];
+      } else if (in != std::string::npos && w[3].back() == ')') {
+        // "file:(section)": an input section; a file without a folder is an
+        // archive's member.
+        std::string name = w[3].substr(0, in);
+        const std::string section = w[3].substr(in + 2, w[3].size() - in - 3);
+        if (name.find('/') == std::string::npos) {
+          name = MemberName(name);
+          if (std::find(archiveMembers.begin(), archiveMembers.end(), name) == archiveMembers.end())
+            archiveMembers.push_back(name);
+        }
+        inputs.push_back({output, section, name, address, size});
+      } else {
+        symbols.push_back({w[3], address});
+      }
+    }
+    read = !archiveMembers.empty() && !symbols.empty();
+  }
 };
 
 struct Shipped {
@@ -188,14 +242,17 @@ void Classify(Shipped* s) {
   } else if (pe.machine == 0x8664) {
     s->architecture = "x64";
     s->limit = 150000;
+  } else if (pe.machine == 0xaa64) {
+    s->architecture = "arm64";
+    s->limit = 150000;
   } else {
     s->architecture = "unknown";
     s->limit = 0;
   }
 }
 
-// SPECTRAVELLE_SHIPPED: "dll|map,..." for each x86 build, set by the test's
-// CMake.
+// SPECTRAVELLE_SHIPPED: "dll|map,..." for this build and the other x86 one,
+// set by the test's CMake.
 std::vector<Shipped> ShippedDlls() {
   std::vector<Shipped> all;
   const char* setting = std::getenv("SPECTRAVELLE_SHIPPED");
@@ -217,8 +274,8 @@ class ShippedDll : public testing::TestWithParam<Shipped> {};
 TEST_P(ShippedDll, ImportsTheSystemAndTheCRuntimeOnly) {
   const PeFile pe(ReadBytes(GetParam().dll));
   ASSERT_TRUE(pe.valid) << GetParam().dll;
-  ASSERT_NE(GetParam().architecture, "unknown") << "an x86 DLL: " << GetParam().dll;
-  EXPECT_EQ(pe.wide, GetParam().architecture == "x64");
+  ASSERT_NE(GetParam().architecture, "unknown") << "a DLL of a known machine: " << GetParam().dll;
+  EXPECT_EQ(pe.wide, GetParam().architecture != "win32");
   const std::set<std::string> allowed{"kernel32.dll", "user32.dll", "msvcrt.dll"};
   const std::vector<std::string> imported = pe.ImportedDlls();
   EXPECT_FALSE(imported.empty());
@@ -236,10 +293,21 @@ TEST_P(ShippedDll, ItsLinkTookNoCxxRuntimeUnwinderOrThreadLibrary) {
   const LinkMap map(GetParam().map);
   ASSERT_TRUE(map.read) << GetParam().map;
   static const char* const refused[] = {"libstdc++", "libsupc++", "libwinpthread", "libpthread",
-                                        "libgcc_eh"};
+                                        "libgcc_eh",
+                                        // libc++abi's and libunwind's members, as lld names them
+                                        "cxa_", "Unwind", "libunwind", "stdlib_new_delete",
+                                        "fallback_malloc", "abort_message"};
   for (const std::string& member : map.archiveMembers)
     for (const char* library : refused)
       EXPECT_EQ(member.find(library), std::string::npos) << member;
+  // What those libraries define, whatever their members are called: the
+  // exception machinery, the unwinder, the C++ library's threads.
+  static const char* const runtimeSymbols[] = {"__cxa_", "_Unwind_", "__unw_", "__gxx_personality",
+                                               "_ZNSt3__16thread", "_ZNSt3__15mutex",
+                                               "_ZNSt6thread", "_ZNSt5mutex"};
+  for (const LinkMap::Symbol& symbol : map.symbols)
+    for (const char* prefix : runtimeSymbols)
+      EXPECT_NE(symbol.name.rfind(prefix, 0), 0u) << symbol.name;
 }
 
 // mingw-w64's DLL start-up (dllcrt2.o) asks for tlssup.o, which lays out
@@ -250,7 +318,7 @@ TEST_P(ShippedDll, ItsLinkTookNoCxxRuntimeUnwinderOrThreadLibrary) {
 TEST_P(ShippedDll, HoldsNoTlsButTheRuntimesOwn) {
   const PeFile pe(ReadBytes(GetParam().dll));
   ASSERT_TRUE(pe.valid);
-  const LinkMap map(GetParam().map);
+  const LinkMap map(GetParam().map, pe.imageBase);
   ASSERT_TRUE(map.read);
   if (pe.tlsRva == 0) return;
   const PeFile::Tls tls = pe.TlsDirectory();

@@ -1,6 +1,7 @@
-// The 32-bit and the 64-bit DLL carry the same resources, byte for byte, but
-// for the key of the entry point in the property list. Each build's tests
-// compare its DLL with the other build's.
+// The 32-bit, the x64 and the ARM64 DLL carry the same resources, byte for
+// byte, but for the key of the entry point in the property list. Each x86
+// build's tests compare its DLL with the other x86 build's; the ARM64
+// build's compare it with both.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -52,15 +53,28 @@ TEST_F(BothDlls, HavePropertyListsThatDifferInTheEntryPointsKeyAlone) {
   const ByteString theirs = AsString(other.Bytes(L"PIPL", 16000));
   ASSERT_EQ(mine.size(), 566u);
   ASSERT_EQ(theirs.size(), 566u);
-  std::vector<std::size_t> differences;
-  for (std::size_t i = 0; i < mine.size(); ++i)
-    if (mine[i] != theirs[i]) differences.push_back(i);
-  EXPECT_EQ(differences, (std::vector<std::size_t>{kEntryKeyOffset, kEntryKeyOffset + 1,
-                                                   kEntryKeyOffset + 2, kEntryKeyOffset + 3}));
-  const char (&theirKey)[5] = sizeof(void*) == 8 ? kEntryKeyX86 : kEntryKeyX64;
+  // Nothing differs outside the key's four bytes ('wa64' and '8664' share
+  // their last two characters, the first two bytes).
+  EXPECT_EQ(mine.substr(0, kEntryKeyOffset), theirs.substr(0, kEntryKeyOffset));
+  EXPECT_EQ(mine.substr(kEntryKeyOffset + 4), theirs.substr(kEntryKeyOffset + 4));
+  const char (&theirKey)[5] = &kEntryKeyOfThisBuild == &kEntryKeyX64 ? kEntryKeyX86 : kEntryKeyX64;
   EXPECT_EQ(mine.substr(kEntryKeyOffset, 4), kEntryKeyOfThisBuild);
   EXPECT_EQ(theirs.substr(kEntryKeyOffset, 4), theirKey);
   EXPECT_EQ(theirs, ExpectedPropertyList(theirKey));
 }
+
+#if defined(__aarch64__)
+TEST_F(BothDlls, TheArm64OneMatchesThe32BitOneButForTheEntryPointsKey) {
+  ResourceModule x86{X86Module()};
+  ASSERT_NE(x86.Handle(), nullptr) << X86Module() << " cannot be read: build the win32 preset first";
+  for (const ResourceName& r : kSharedResources) EXPECT_EQ(own.Bytes(r.type, r.id), x86.Bytes(r.type, r.id)) << r.what;
+  const ByteString mine = AsString(own.Bytes(L"PIPL", 16000));
+  const ByteString theirs = AsString(x86.Bytes(L"PIPL", 16000));
+  ASSERT_EQ(theirs.size(), 566u);
+  EXPECT_EQ(theirs, ExpectedPropertyList(kEntryKeyX86));
+  EXPECT_EQ(mine.substr(0, kEntryKeyOffset), theirs.substr(0, kEntryKeyOffset));
+  EXPECT_EQ(mine.substr(kEntryKeyOffset + 4), theirs.substr(kEntryKeyOffset + 4));
+}
+#endif
 
 }  // namespace

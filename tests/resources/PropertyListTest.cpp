@@ -30,7 +30,11 @@ TEST_F(PropertyListTest, BytesAreExactlyTheTwelveProperties) {
 
 TEST_F(PropertyListTest, WalkFromOffsetTenEndsExactlyAtTheEnd) {
   // The entry point's key is the one of this DLL's architecture.
+#if defined(__aarch64__)
+  const std::uint32_t entryKey = FourCharCode("wa64");
+#else
   const std::uint32_t entryKey = sizeof(void*) == 8 ? FourCharCode("8664") : FourCharCode("wx86");
+#endif
   const std::uint32_t keys[] = {FourCharCode("kind"), FourCharCode("name"), FourCharCode("catg"), FourCharCode("vers"),
                                 entryKey,             FourCharCode("hstm"), FourCharCode("mode"), FourCharCode("enbl"),
                                 FourCharCode("fici"), FourCharCode("aFLT"), FourCharCode("aPAR"), FourCharCode("eGLO")};

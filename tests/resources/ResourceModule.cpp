@@ -23,3 +23,11 @@ std::vector<std::uint8_t> ResourceModule::Bytes(const wchar_t* type, WORD id) co
 const char* ModuleUnderTest() { return SPECTRAVELLE_MODULE_PATH; }
 
 const char* OtherArchitectureModule() { return OTHER_ARCHITECTURE_MODULE_PATH; }
+
+const char* X86Module() {
+#if defined(X86_MODULE_PATH)
+  return X86_MODULE_PATH;
+#else
+  return nullptr;
+#endif
+}

@@ -30,5 +30,9 @@ class ResourceModule {
 // The built plug-in, Spectravelle.8bf.
 const char* ModuleUnderTest();
 // The plug-in of the other Windows build: the 64-bit one for the 32-bit
-// build's tests, the 32-bit one for the 64-bit build's.
+// build's tests, the 32-bit one for the 64-bit build's, the x64 one for the
+// ARM64 build's.
 const char* OtherArchitectureModule();
+// The x86 builds' 32-bit plug-in, which the ARM64 build compares with as well
+// (its other architecture is the x64 one); null in the x86 builds.
+const char* X86Module();

@@ -71,6 +71,7 @@ bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
     case FourCharCode("vers"): return ReadInt32(d, out.version, out.hasVersion);
     case FourCharCode("wx86"): return ReadCString(d, out.entryPoints[int(Architecture::X86)]);
     case FourCharCode("8664"): return ReadCString(d, out.entryPoints[int(Architecture::X64)]);
+    case FourCharCode("wa64"): return ReadCString(d, out.entryPoints[int(Architecture::Arm64)]);
     case FourCharCode("mode"): return ReadModes(d, out);
     case FourCharCode("enbl"):
       out.hasEnableExpression = ReadCString(d, out.enableExpression);
@@ -84,11 +85,21 @@ bool ReadProperty(std::uint32_t key, Data d, PluginProperties& out) {
 }  // namespace
 
 const char* ArchitectureName(Architecture architecture) {
-  return architecture == Architecture::X64 ? "64-bit Windows" : "32-bit Windows";
+  switch (architecture) {
+    case Architecture::X86: return "32-bit Windows";
+    case Architecture::X64: return "64-bit Windows";
+    case Architecture::Arm64: return "ARM64 Windows";
+  }
+  return "?";
 }
 
 std::uint32_t EntryPointKey(Architecture architecture) {
-  return architecture == Architecture::X64 ? FourCharCode("8664") : FourCharCode("wx86");
+  switch (architecture) {
+    case Architecture::X86: return FourCharCode("wx86");
+    case Architecture::X64: return FourCharCode("8664");
+    case Architecture::Arm64: return FourCharCode("wa64");
+  }
+  return 0;
 }
 
 std::string OsTypeText(std::uint32_t code) {

@@ -15,13 +15,19 @@ std::string OsTypeText(std::uint32_t code);
 
 // The architectures a property list names entry points for; a host calls
 // only the one of its own.
-enum class Architecture { X86, X64 };
+enum class Architecture { X86, X64, Arm64 };
+#if defined(__aarch64__)
+constexpr Architecture kOwnArchitecture = Architecture::Arm64;
+#else
 constexpr Architecture kOwnArchitecture = sizeof(void*) == 8 ? Architecture::X64 : Architecture::X86;
-constexpr int kArchitectureCount = 2;
+#endif
+constexpr int kArchitectureCount = 3;
+constexpr Architecture kArchitectures[kArchitectureCount] = {Architecture::X86, Architecture::X64,
+                                                             Architecture::Arm64};
 
-// "32-bit Windows" or "64-bit Windows".
+// "32-bit Windows", "64-bit Windows" or "ARM64 Windows".
 const char* ArchitectureName(Architecture architecture);
-// The property key of the architecture's entry point: 'wx86' or '8664'.
+// The property key of the architecture's entry point: 'wx86', '8664' or 'wa64'.
 std::uint32_t EntryPointKey(Architecture architecture);
 
 constexpr int kFilterCaseCount = 7;
@@ -40,7 +46,7 @@ struct PluginProperties {
   std::string category;                  // 'catg'
   bool hasVersion = false;
   std::uint32_t version = 0;             // 'vers': major in the high 16 bits
-  std::string entryPoints[kArchitectureCount];  // 'wx86', '8664'; empty when not named
+  std::string entryPoints[kArchitectureCount];  // 'wx86', '8664', 'wa64'; empty when not named
   bool hasModes = false;
   std::uint16_t modeBits = 0;            // 'mode': bit 15 is image mode 0
   bool hasEnableExpression = false;

@@ -51,14 +51,16 @@ std::string EntryPointName(Architecture architecture) {
 }
 
 // A host lists only plug-ins with an entry point for its own architecture; a
-// plug-in built for the other one is named as such.
+// plug-in built for another one is named as such.
 bool CheckEntryPoint(const std::string& path, const PluginProperties& properties, std::string& error) {
   if (!properties.EntryPoint(kOwnArchitecture).empty()) return true;
-  const Architecture other = kOwnArchitecture == Architecture::X64 ? Architecture::X86 : Architecture::X64;
   error = path + " names no entry point for " + EntryPointName(kOwnArchitecture) + " in its property list";
-  if (!properties.EntryPoint(other).empty())
+  for (Architecture other : kArchitectures) {
+    if (properties.EntryPoint(other).empty()) continue;
     error += ", only one for " + EntryPointName(other) + ": it is a plug-in for " + ArchitectureName(other) +
              ", which this " + ArchitectureName(kOwnArchitecture) + " host cannot load";
+    break;
+  }
   return false;
 }
 
@@ -112,7 +114,7 @@ void PrintPluginInfo(const std::string& path, const PluginProperties& p, std::FI
   std::fprintf(out, "category: %s\n", p.category.c_str());
   std::fprintf(out, "version: %s\n", FileVersion(path).c_str());
   std::fprintf(out, "interface version: %s\n", p.hasVersion ? VersionText(p.version).c_str() : "none");
-  for (Architecture architecture : {Architecture::X86, Architecture::X64}) {
+  for (Architecture architecture : kArchitectures) {
     const std::string& entry = p.EntryPoint(architecture);
     std::fprintf(out, "entry point for %s: %s\n", EntryPointName(architecture).c_str(),
                  entry.empty() ? "none" : entry.c_str());

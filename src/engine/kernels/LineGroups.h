@@ -7,3 +7,5 @@ void TransformGroupSse2(const ChirpPlan& plan, const LanePlan& lanePlan, LaneScr
                         int centre, int inverse, const LineGroup& group);
 void TransformGroupAvx2(const ChirpPlan& plan, const LanePlan& lanePlan, LaneScratch* scratch,
                         int centre, int inverse, const LineGroup& group);
+void TransformGroupNeon(const ChirpPlan& plan, const LanePlan& lanePlan, LaneScratch* scratch,
+                        int centre, int inverse, const LineGroup& group);

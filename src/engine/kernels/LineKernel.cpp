@@ -6,7 +6,11 @@
 
 namespace {
 
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if defined(SPECTRAVELLE_VECTOR_KERNELS) && defined(__aarch64__)
+#define SPECTRAVELLE_NEON 1
+const LineKernel neonKernel{LineKernelId::Neon, "NEON", 4, &TransformGroupNeon, &RenderWithLanes};
+#elif defined(SPECTRAVELLE_VECTOR_KERNELS)
+#define SPECTRAVELLE_SSE2 1
 const LineKernel sse2Kernel{LineKernelId::Sse2, "SSE2", 4, &TransformGroupSse2, &RenderWithLanes};
 #endif
 #if defined(SPECTRAVELLE_AVX2)
@@ -29,7 +33,9 @@ const LineKernel& ChooseLineKernel(bool processorHasAvx2) {
   if (processorHasAvx2) return avx2Kernel;
 #endif
   (void)processorHasAvx2;
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if defined(SPECTRAVELLE_NEON)
+  return neonKernel;
+#elif defined(SPECTRAVELLE_SSE2)
   return sse2Kernel;
 #else
   return ScalarLineKernel();
@@ -42,7 +48,7 @@ const LineKernel* VectorLineKernel(LineKernelId id) {
   switch (id) {
     case LineKernelId::Scalar: return nullptr;
     case LineKernelId::Sse2:
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if defined(SPECTRAVELLE_SSE2)
       return &sse2Kernel;
 #else
       return nullptr;
@@ -50,6 +56,12 @@ const LineKernel* VectorLineKernel(LineKernelId id) {
     case LineKernelId::Avx2:
 #if defined(SPECTRAVELLE_AVX2)
       return ProcessorHasAvx2() ? &avx2Kernel : nullptr;
+#else
+      return nullptr;
+#endif
+    case LineKernelId::Neon:
+#if defined(SPECTRAVELLE_NEON)
+      return &neonKernel;
 #else
       return nullptr;
 #endif

@@ -14,6 +14,7 @@ enum class LineKernelId : int {
   Scalar = 0,  // the plain steps, one line at a time
   Sse2 = 1,    // four lines in the lanes of a 128-bit register
   Avx2 = 2,    // eight lines in a 256-bit register, where the processor has AVX2
+  Neon = 3,    // four lines in the lanes of a 128-bit NEON register (ARM64)
 };
 
 // TransformLine on every line of the group, bit for bit.
@@ -29,14 +30,15 @@ using KernelRender = RenderStatus (*)(const LineKernel& kernel, const SampleLayo
 
 struct LineKernel {
   LineKernelId id;
-  const char* name;  // "scalar", "SSE2" or "AVX2", for tests and benchmarks
+  const char* name;  // "scalar", "SSE2", "AVX2" or "NEON", for tests and benchmarks
   int lanes;
   GroupTransform transformGroup;  // null for the scalar steps
   KernelRender render;
 };
 
-// The kernel a processor gets: AVX2 where it is built in and the processor
-// has it, SSE2 otherwise; the scalar steps in a build without vector kernels.
+// The kernel a processor gets: on x86, AVX2 where it is built in and the
+// processor has it, SSE2 otherwise; NEON on ARM64; the scalar steps in a
+// build without vector kernels.
 const LineKernel& ChooseLineKernel(bool processorHasAvx2);
 // The same for the processor this runs on. A process on a processor without
 // AVX2 never reaches an AVX2 instruction.

@@ -22,6 +22,32 @@ void StoreStripSamplesSse2(const float* re, const float* im, ptrdiff_t stride, i
                            int32_t columns, int brightness, int bytesPerSample,
                            unsigned char* out, ptrdiff_t outRowBytes);
 
+// The same two steps for processors without SSE2 (ARM64), in plain loops.
+void ReadPlaneRowsPlain(const SampleLayout& layout, int plane, int32_t first, int32_t count,
+                        float* buffer);
+void StoreStripSamplesPlain(const float* re, const float* im, ptrdiff_t stride, int32_t rows,
+                            int32_t columns, int brightness, int bytesPerSample,
+                            unsigned char* out, ptrdiff_t outRowBytes);
+
+// The ones this processor runs.
+inline void ReadPlaneRows(const SampleLayout& layout, int plane, int32_t first, int32_t count,
+                          float* buffer) {
+#if defined(__aarch64__)
+  ReadPlaneRowsPlain(layout, plane, first, count, buffer);
+#else
+  ReadPlaneRowsSse2(layout, plane, first, count, buffer);
+#endif
+}
+inline void StoreStripSamples(const float* re, const float* im, ptrdiff_t stride, int32_t rows,
+                              int32_t columns, int brightness, int bytesPerSample,
+                              unsigned char* out, ptrdiff_t outRowBytes) {
+#if defined(__aarch64__)
+  StoreStripSamplesPlain(re, im, stride, rows, columns, brightness, bytesPerSample, out, outRowBytes);
+#else
+  StoreStripSamplesSse2(re, im, stride, rows, columns, brightness, bytesPerSample, out, outRowBytes);
+#endif
+}
+
 // Rows first .. first + count - 1 of the area into outData: the colour
 // planes from their packed samples (rows of width samples, one plane after
 // the other), the others copied from inData with the ceiling. A plane that

@@ -50,7 +50,7 @@ void TouchPages(unsigned char* begin, size_t bytes) {
 void ReadRows(const void* context, int32_t first, int32_t count) {
   const PlaneRows* rows = static_cast<const PlaneRows*>(context);
   const SampleLayout& layout = *rows->layout;
-  ReadPlaneRowsSse2(layout, rows->plane, first, count, rows->buffer);
+  ReadPlaneRows(layout, rows->plane, first, count, rows->buffer);
   const size_t rowBytes = size_t(layout.width) * size_t(layout.bytesPerSample);
   TouchPages(rows->samples + size_t(first) * rowBytes, size_t(count) * rowBytes);
 }
@@ -91,10 +91,9 @@ void TakeStrip(const void* context, int32_t first, int32_t count, const float* r
   const StripSamples* strips = static_cast<const StripSamples*>(context);
   const SampleLayout& layout = *strips->layout;
   const int bytes = layout.bytesPerSample;
-  StoreStripSamplesSse2(re, im, stride, layout.height, count,
-                        strips->brightness.load(std::memory_order_relaxed), bytes,
-                        strips->samples + ptrdiff_t(first) * bytes,
-                        ptrdiff_t(layout.width) * bytes);
+  StoreStripSamples(re, im, stride, layout.height, count,
+                    strips->brightness.load(std::memory_order_relaxed), bytes,
+                    strips->samples + ptrdiff_t(first) * bytes, ptrdiff_t(layout.width) * bytes);
 }
 
 // Strips that all had the final brightness are the plane's samples. A column
@@ -110,8 +109,8 @@ RenderStatus FinishStripSamples(const StripSamples& strips, float* plane, float*
   const int32_t w = layout.width;
   const int32_t h = layout.height;
   if (!strips.taken) {
-    StoreStripSamplesSse2(plane, imaginary, w, h, w, brightness, layout.bytesPerSample,
-                          strips.samples, ptrdiff_t(w) * layout.bytesPerSample);
+    StoreStripSamples(plane, imaginary, w, h, w, brightness, layout.bytesPerSample, strips.samples,
+                      ptrdiff_t(w) * layout.bytesPerSample);
     return RenderDone;
   }
   StripSamples again{strips.kernel, strips.plans, strips.pool, strips.hooks, &layout,

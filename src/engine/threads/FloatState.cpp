@@ -25,6 +25,29 @@ void LeaveRenderFloatState(const FloatState& saved) {
   __asm__ volatile("fldenv %0" : : "m"(saved.x87));
   _mm_setcsr(saved.mxcsr);
 }
+#elif defined(__aarch64__)
+namespace {
+
+uint64_t Fpcr() {
+  uint64_t value;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(value));
+  return value;
+}
+
+void SetFpcr(uint64_t value) { __asm__ volatile("msr fpcr, %0" : : "r"(value)); }
+
+}  // namespace
+
+void SetRenderFloatState() { SetFpcr(RenderFpcr); }
+
+FloatState EnterRenderFloatState() {
+  FloatState saved{};
+  saved.fpcr = Fpcr();
+  SetRenderFloatState();
+  return saved;
+}
+
+void LeaveRenderFloatState(const FloatState& saved) { SetFpcr(saved.fpcr); }
 #else
 // Other processors: their defaults are what the render computes in.
 void SetRenderFloatState() {}

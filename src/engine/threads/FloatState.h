@@ -12,6 +12,8 @@ struct FloatState {
   // The x87 environment (control, status, tag words and pointers), as
   // fnstenv stores it: 32-bit code reaches x87 in the C runtime's functions.
   uint16_t x87[14];
+  // ARM64's control register: rounding, flushing, default NaN, traps.
+  uint64_t fpcr;
 };
 
 // Round to nearest, every exception masked, denormals kept as they are
@@ -21,6 +23,9 @@ struct FloatState {
 // 0x027f), which makes its doubles round as SSE2's do.
 constexpr uint32_t RenderMxcsr = 0x1f80;
 constexpr uint16_t RenderX87Control = 0x027f;
+// On ARM64 the same: FPCR 0 is round to nearest, no flushing to zero, NaNs
+// as computed, no exception trapped, the state Windows starts a thread in.
+constexpr uint64_t RenderFpcr = 0;
 
 // Saves the calling thread's state and sets the render's.
 FloatState EnterRenderFloatState();

@@ -1,6 +1,10 @@
 #include "engine/threads/LinePass.h"
 
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#else
 #include <xmmintrin.h>
+#endif
 
 #include <atomic>
 
@@ -23,6 +27,22 @@ constexpr int32_t StripColumns = 16;
 static_assert(StripColumns % 8 == 0, "whole lane groups per strip, whole registers per row");
 constexpr int32_t StripPrefetch = 8;
 
+inline void Prefetch(const float* at) {
+#if defined(__aarch64__)
+  __builtin_prefetch(at);
+#else
+  _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+#endif
+}
+
+inline void CopyFour(const float* from, float* to) {
+#if defined(__aarch64__)
+  vst1q_f32(to, vld1q_f32(from));
+#else
+  _mm_storeu_ps(to, _mm_loadu_ps(from));
+#endif
+}
+
 void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toStride,
                int32_t rows, int32_t columns) {
   // A call per row would cost more than the copy. The rows lie a plane's
@@ -30,12 +50,12 @@ void CopyStrip(const float* from, ptrdiff_t fromStride, float* to, ptrdiff_t toS
   if (columns == StripColumns) {
     for (int32_t r = 0; r < rows; ++r) {
       if (r + StripPrefetch < rows) {
-        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(from + (r + StripPrefetch) * fromStride + 15), _MM_HINT_T0);
+        Prefetch(from + (r + StripPrefetch) * fromStride);
+        Prefetch(from + (r + StripPrefetch) * fromStride + 15);
       }
       // Four whole registers: the compiler copies the row a float at a time.
       for (int32_t c = 0; c < StripColumns; c += 4)
-        _mm_storeu_ps(to + r * toStride + c, _mm_loadu_ps(from + r * fromStride + c));
+        CopyFour(from + r * fromStride + c, to + r * toStride + c);
     }
     return;
   }

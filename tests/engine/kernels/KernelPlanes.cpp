@@ -4,9 +4,11 @@
 
 #include "engine/reference/ScalarSteps.h"
 #if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if !defined(__aarch64__)
 #include <emmintrin.h>
 
 #include "engine/kernels/MagnitudeSse2.h"
+#endif
 #include "engine/render/VectorColourPlane.h"
 #include "engine/threads/LinePass.h"
 #endif
@@ -50,11 +52,13 @@ RenderStatus ColourPlaneByKernel(const LineKernel& kernel, WorkerPool* pool,
     const RenderStatus status = VectorSpectrum(kernel, pool, &hooks, w, h, plane, imaginary);
     if (status != RenderDone) return status;
     const int brightness = BrightnessNow(hooks);
-    const __m128d factor = _mm_set1_pd(double(brightness));
     const size_t count = size_t(w) * size_t(h);
     size_t k = 0;
+#if !defined(__aarch64__)
+    const __m128d factor = _mm_set1_pd(double(brightness));
     for (; k + 4 <= count; k += 4)
       _mm_storeu_ps(plane + k, MagnitudesSse2(plane + k, imaginary + k, factor));
+#endif
     StoreMagnitude(plane + k, imaginary + k, count - k, brightness);
     return RenderDone;
   }

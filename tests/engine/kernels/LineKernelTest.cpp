@@ -7,7 +7,31 @@
 
 namespace {
 
-#if defined(SPECTRAVELLE_VECTOR_KERNELS)
+#if defined(SPECTRAVELLE_VECTOR_KERNELS) && defined(__aarch64__)
+
+// Every ARM64 processor has NEON, and nothing else is offered there.
+TEST(LineKernelChoice, Arm64RunsNeonWhateverIsAskedOfAvx2) {
+  for (bool avx2 : {false, true}) {
+    const LineKernel& chosen = ChooseLineKernel(avx2);
+    EXPECT_EQ(chosen.id, LineKernelId::Neon);
+    EXPECT_STREQ(chosen.name, "NEON");
+    EXPECT_EQ(chosen.lanes, 4);
+    EXPECT_NE(chosen.transformGroup, nullptr);
+  }
+  EXPECT_EQ(&ProcessorLineKernel(), VectorLineKernel(LineKernelId::Neon));
+  EXPECT_FALSE(ProcessorHasAvx2());
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Sse2), nullptr);
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Avx2), nullptr);
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Scalar), nullptr) << "the scalar steps live apart";
+}
+
+TEST(LineKernelChoice, EveryKernelHasItsOwnName) {
+  std::string names;
+  for (const LineKernel* kernel : AvailableKernels()) names += std::string(kernel->name) + " ";
+  EXPECT_EQ(names, "scalar NEON ");
+}
+
+#elif defined(SPECTRAVELLE_VECTOR_KERNELS)
 
 TEST(LineKernelChoice, WithoutAvx2TheProcessorGetsSse2) {
   EXPECT_EQ(ChooseLineKernel(false).id, LineKernelId::Sse2);
@@ -46,6 +70,7 @@ TEST(LineKernelChoice, WithoutVectorKernelsEveryProcessorGetsTheScalarSteps) {
   EXPECT_EQ(&ChooseLineKernel(false), &ScalarLineKernel());
   EXPECT_EQ(VectorLineKernel(LineKernelId::Sse2), nullptr);
   EXPECT_EQ(VectorLineKernel(LineKernelId::Avx2), nullptr);
+  EXPECT_EQ(VectorLineKernel(LineKernelId::Neon), nullptr);
 }
 
 #endif

@@ -5,7 +5,9 @@
 #include "engine/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
+#if !defined(__aarch64__)
 #include <xmmintrin.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -66,27 +68,46 @@ TEST_P(WorkerPoolThreads, RoundsAfterLongWaitsReachIdleThreads) {
   ExpectEveryThreadOncePerRound(RunRounds(pool, 6, 30), GetParam());
 }
 
+// The thread's rounding and flushing controls: MXCSR's, or ARM64's FPCR.
+#if defined(__aarch64__)
+using Controls = uint64_t;
+constexpr Controls RenderControls = RenderFpcr;
+constexpr Controls DirtyControls = 0x1c00000;  // toward zero, flush to zero
+Controls ThreadControls() {
+  uint64_t value;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(value));
+  return value & 0x7c00000;
+}
+void SetThreadControls(Controls value) { __asm__ volatile("msr fpcr, %0" : : "r"(value)); }
+#else
+using Controls = unsigned;
+constexpr Controls RenderControls = RenderMxcsr;
+constexpr Controls DirtyControls = 0x7f80;
+Controls ThreadControls() { return _mm_getcsr() & 0xffc0; }
+void SetThreadControls(Controls value) { _mm_setcsr(value); }
+#endif
+
 struct Csr {
-  std::atomic<unsigned> seen[MaxRenderThreads];
+  std::atomic<Controls> seen[MaxRenderThreads];
 };
 
 void NoteCsrAndDirtyIt(void* context, int thread) {
-  static_cast<Csr*>(context)->seen[thread] = _mm_getcsr() & 0xffc0;
+  static_cast<Csr*>(context)->seen[thread] = ThreadControls();
   // As a task that changed the state would leave it: the next round's
   // workers must not see it.
-  _mm_setcsr(0x7f80);
+  SetThreadControls(DirtyControls);
 }
 
 TEST_P(WorkerPoolThreads, WorkersComputeInTheRendersFloatState) {
   WorkerPool pool(GetParam());
-  const unsigned callers = _mm_getcsr();
+  const Controls callers = ThreadControls();
   for (int round = 0; round < 3; ++round) {
     Csr csr{};
-    _mm_setcsr(RenderMxcsr);
+    SetThreadControls(RenderControls);
     pool.Run(&NoteCsrAndDirtyIt, &csr);
-    _mm_setcsr(callers);
+    SetThreadControls(callers);
     for (int t = 1; t < pool.Threads(); ++t)
-      EXPECT_EQ(csr.seen[t], RenderMxcsr) << "round " << round << ", thread " << t;
+      EXPECT_EQ(csr.seen[t], RenderControls) << "round " << round << ", thread " << t;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "AddressSpace.h"
 #include "Image.h"
+#include "PluginProperties.h"
 
 namespace {
 
@@ -109,12 +110,18 @@ TEST(FilterhostPropertiesTest, CallsTheEntryPointThatThePropertyListNames) {
 TEST(FilterhostPropertiesTest, RefusesThePluginOfTheOtherArchitectureByName) {
   ASSERT_TRUE(Exists(OTHER_ARCHITECTURE_PLUGIN)) << OTHER_ARCHITECTURE_PLUGIN
                                                  << ": build the other Windows preset first";
+#if defined(__aarch64__)
+  const std::string message =
+      "names no entry point for ARM64 Windows ('wa64') in its property list, only one for 64-bit "
+      "Windows ('8664'): it is a plug-in for 64-bit Windows, which this ARM64 Windows host cannot load";
+#else
   const bool x64 = sizeof(void*) == 8;
   const std::string message =
       x64 ? "names no entry point for 64-bit Windows ('8664') in its property list, only one for 32-bit "
             "Windows ('wx86'): it is a plug-in for 32-bit Windows, which this 64-bit Windows host cannot load"
           : "names no entry point for 32-bit Windows ('wx86') in its property list, only one for 64-bit "
             "Windows ('8664'): it is a plug-in for 64-bit Windows, which this 32-bit Windows host cannot load";
+#endif
   const std::string plugin = std::string("\"") + OTHER_ARCHITECTURE_PLUGIN + "\"";
   const std::string output = "filterhost_other_out.png";
   const std::string files = plugin + " " + WriteRgbImage("filterhost_other_in.png", 8) + " " + output;
@@ -127,19 +134,20 @@ TEST(FilterhostPropertiesTest, RefusesThePluginOfTheOtherArchitectureByName) {
   EXPECT_FALSE(Exists(output));
 }
 
+std::string Named(bool ours) { return ours ? "PluginMain" : "none"; }
+
 TEST(FilterhostPropertiesTest, InfoDescribesOurPlugin) {
   ProgramRun run = RunFilterhost(std::string("--info \"") + SPECTRAVELLE_PATH + "\"");
   EXPECT_EQ(run.exitCode, 0u) << run.output;
   EXPECT_EQ(run.output,
-            "menu name: Spectravelle...\n"
-            "category: TavrokPlug\n"
-            "version: 1.0.6.0\n"
-            "interface version: 4.0\n" +
-                std::string(sizeof(void*) == 8 ? "entry point for 32-bit Windows ('wx86'): none\n"
-                                                 "entry point for 64-bit Windows ('8664'): PluginMain\n"
-                                               : "entry point for 32-bit Windows ('wx86'): PluginMain\n"
-                                                 "entry point for 64-bit Windows ('8664'): none\n") +
-            "enabled modes: GrayScaleMode, RGBMode, Gray16Mode, RGB48Mode\n"
+            std::string("menu name: Spectravelle...\n"
+                        "category: TavrokPlug\n"
+                        "version: 1.0.6.0\n"
+                        "interface version: 4.0\n") +
+                "entry point for 32-bit Windows ('wx86'): " + Named(kOwnArchitecture == Architecture::X86) +
+                "\nentry point for 64-bit Windows ('8664'): " + Named(kOwnArchitecture == Architecture::X64) +
+                "\nentry point for ARM64 Windows ('wa64'): " + Named(kOwnArchitecture == Architecture::Arm64) +
+                "\nenabled modes: GrayScaleMode, RGBMode, Gray16Mode, RGB48Mode\n"
             "scripting key: 'vq52' (class 'vq52', terminology 16000, scope \"tavrok Spectravelle\")\n");
 }
 

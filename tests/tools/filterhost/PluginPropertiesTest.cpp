@@ -49,19 +49,21 @@ void ExpectOurProperties(const PluginProperties& p) {
 
 struct OurList {
   const char (&reversedEntryKey)[5];
-  Architecture named, notNamed;
+  Architecture named;
 };
 
-TEST(PluginPropertiesTest, ReadsEveryPropertyOfBothOurLists) {
-  const OurList lists[] = {{kEntryKeyX86, Architecture::X86, Architecture::X64},
-                           {kEntryKeyX64, Architecture::X64, Architecture::X86}};
+TEST(PluginPropertiesTest, ReadsEveryPropertyOfAllOurLists) {
+  const OurList lists[] = {{kEntryKeyX86, Architecture::X86},
+                           {kEntryKeyX64, Architecture::X64},
+                           {kEntryKeyArm64, Architecture::Arm64}};
   for (const OurList& list : lists) {
     PluginProperties p;
     std::string message;
     ASSERT_EQ(Read(ExpectedPropertyList(list.reversedEntryKey), p, message), PropertyListStatus::Ok) << message;
     ExpectOurProperties(p);
-    EXPECT_EQ(p.EntryPoint(list.named), "PluginMain") << ArchitectureName(list.named);
-    EXPECT_EQ(p.EntryPoint(list.notNamed), "") << ArchitectureName(list.notNamed);
+    for (Architecture architecture : kArchitectures)
+      EXPECT_EQ(p.EntryPoint(architecture), architecture == list.named ? "PluginMain" : "")
+          << ArchitectureName(list.named) << " list, " << ArchitectureName(architecture) << " entry";
   }
 }
 
@@ -70,6 +72,8 @@ TEST(PluginPropertiesTest, NamesTheArchitecturesAndTheirKeys) {
   EXPECT_STREQ(ArchitectureName(Architecture::X64), "64-bit Windows");
   EXPECT_EQ(OsTypeText(EntryPointKey(Architecture::X86)), "wx86");
   EXPECT_EQ(OsTypeText(EntryPointKey(Architecture::X64)), "8664");
+  EXPECT_STREQ(ArchitectureName(Architecture::Arm64), "ARM64 Windows");
+  EXPECT_EQ(OsTypeText(EntryPointKey(Architecture::Arm64)), "wa64");
 }
 
 TEST(PluginPropertiesTest, SkipsOtherVendorsAndUnknownKeysAndHonoursPadding) {
