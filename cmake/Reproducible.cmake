@@ -17,6 +17,11 @@ add_compile_options(
 # No link time in the PE header or in the export directory. A host never
 # reads them, and the zero marks a build made to be reproduced.
 add_link_options(LINKER:--no-insert-timestamp)
+# lld writes a build id (a CodeView debug directory, a hash of the output)
+# unless it strips the symbols, which no host reads either.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_link_options(LINKER:-s)
+endif()
 
 # GNU strip writes a new time stamp into the PE header: the time it runs, or
 # SOURCE_DATE_EPOCH if set. cmake --install --strip runs it through this

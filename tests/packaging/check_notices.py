@@ -19,6 +19,7 @@ ARCHIVES = {
     "libmingw32.a": "mingw-w64 runtime",
     "libmingwex.a": "mingw-w64 runtime",
     "libmsvcrt.a": "mingw-w64 runtime",
+    "libmsvcrt-os.a": "mingw-w64 runtime",
     "libmoldname.a": "mingw-w64 runtime",
     "libucrt.a": "mingw-w64 runtime",
     "libucrtbase.a": "mingw-w64 runtime",
@@ -56,30 +57,113 @@ HEADER_ONLY = {"stb_image"}
 ARCHITECTURES = {"win32", "x64", "arm64"}
 
 
+def archive_members(path):
+    """The member names of an ar archive (GNU or BSD long names)."""
+    names = []
+    with open(path, "rb") as f:
+        if f.read(8) != b"!<arch>\n":
+            return names
+        long_names = b""
+        while True:
+            header = f.read(60)
+            if len(header) < 60:
+                break
+            name, size = header[:16].rstrip(), int(header[48:58].decode().strip() or 0)
+            data_at = f.tell()
+            if name == b"//":
+                long_names = f.read(size)
+            elif name.startswith(b"#1/"):
+                length = int(name[3:])
+                names.append(f.read(length).rstrip(b"\0").decode(errors="replace"))
+            elif name.startswith(b"/") and name[1:].isdigit() and long_names:
+                at = int(name[1:])
+                end = long_names.find(b"\n", at)
+                names.append(long_names[at:end].rstrip(b"/").decode(errors="replace"))
+            elif name not in (b"/", b"/SYM64/", b"__.SYMDEF", b"__.SYMDEF SORTED"):
+                names.append(name.rstrip(b"/").decode(errors="replace"))
+            f.seek(data_at + size + (size & 1))
+    return names
+
+
+def member_index(folders):
+    """Which archives below the folders hold a member of each name: lld's map
+    names a member without its archive."""
+    index = {}
+    for folder in folders:
+        for top, _, files in os.walk(folder):
+            for name in files:
+                if name.endswith(".a"):
+                    for member in archive_members(os.path.join(top, name)):
+                        index.setdefault(os.path.basename(member), set()).add(name)
+    return index
+
+
+def classify_archive(archive, member, found, unknown):
+    if archive == "libmingwex.a" and GDTOA_MEMBERS.search(member):
+        found.add("gdtoa")
+    elif archive in ARCHIVES:
+        found.add(ARCHIVES[archive])
+    elif IMPORT_LIBRARIES.match(archive):
+        found.add("mingw-w64 runtime")
+    else:
+        for pattern, heading in ARCHIVE_PATTERNS:
+            if pattern.match(archive):
+                found.add(heading)
+                break
+        else:
+            unknown.add(archive)
+
+
+def object_heading(path):
+    """crtbegin.o and crtend.o are GCC's in its own folder, mingw-w64's in a
+    clang sysroot."""
+    name = os.path.basename(path)
+    heading = OBJECTS.get(name)
+    if heading == "GCC runtime library" and "/gcc/" not in path:
+        heading = "mingw-w64 runtime"
+    return heading
+
+
+def linked_lld(map_text, own, index, own_members):
+    """The same as linked() for lld's map, whose inputs are paths of objects
+    or bare names of archive members."""
+    found, unknown = set(), set()
+    inputs = re.findall(r"^[0-9a-f]+ +[0-9a-f]+ +[0-9]+ +(\S+\.(?:o|obj)):\(", map_text, re.MULTILINE)
+    for name in set(inputs):
+        if os.path.isabs(name):
+            if own and os.path.abspath(name).startswith(own):
+                continue
+            heading = object_heading(name)
+            if heading:
+                found.add(heading)
+            else:
+                unknown.add(os.path.basename(name))
+        elif "/" in name or name in own_members:
+            continue  # an object or a library of this build
+        else:
+            # A member in several archives (the C library's import libraries
+            # share theirs) counts when they all come from one place.
+            headings, strays = set(), set()
+            for archive in index.get(name, ()):
+                classify_archive(archive, name, headings, strays)
+            if len(headings) == 1 and not strays:
+                found |= headings
+            else:
+                unknown.add(name)
+    return found, unknown
+
+
 def linked(map_text, own):
     """The headings of the libraries of others in a link, and what is unknown."""
     found, unknown = set(), set()
     for path, member in re.findall(r"([^\s()]+\.a)\(([^()\s]+)\)", map_text):
         if own and os.path.abspath(path).startswith(own) or not os.path.isabs(path):
             continue
-        archive = os.path.basename(path)
-        if archive == "libmingwex.a" and GDTOA_MEMBERS.search(member):
-            found.add("gdtoa")
-        elif archive in ARCHIVES:
-            found.add(ARCHIVES[archive])
-        elif IMPORT_LIBRARIES.match(archive):
-            found.add("mingw-w64 runtime")
-        else:
-            for pattern, heading in ARCHIVE_PATTERNS:
-                if pattern.match(archive):
-                    found.add(heading)
-                    break
-            else:
-                unknown.add(archive)
+        classify_archive(os.path.basename(path), member, found, unknown)
     for path in re.findall(r"(?:^LOAD |\s)(/[^\s()]+\.o)\b", map_text, re.MULTILINE):
         name = os.path.basename(path)
         if name in OBJECTS:
-            found.add(OBJECTS[name])
+            found.add(object_heading(path))
         elif not (own and os.path.abspath(path).startswith(own)):
             unknown.add(name)
     return found, unknown
@@ -110,6 +194,8 @@ def main():
     parser.add_argument("--file", required=True, help="the shipped file's name")
     parser.add_argument("--arch", required=True, choices=sorted(ARCHITECTURES))
     parser.add_argument("--own", default="", help="the build folder: libraries in it are ours")
+    parser.add_argument("--archives", action="append", default=[],
+                        help="a folder of the archives an lld link takes members from")
     parser.add_argument("map")
     args = parser.parse_args()
     with open(args.notices, encoding="utf-8") as f:
@@ -117,7 +203,11 @@ def main():
     with open(args.map, encoding="utf-8", errors="replace") as f:
         map_text = f.read()
     own = os.path.abspath(args.own) + os.sep if args.own else ""
-    found, unknown = linked(map_text, own)
+    if map_text.startswith("Address  Size"):
+        own_members = set(member_index([args.own])) if args.own else set()
+        found, unknown = linked_lld(map_text, own, member_index(args.archives), own_members)
+    else:
+        found, unknown = linked(map_text, own)
     claimed = listed(notices, args.file, args.arch)
     if claimed is None:
         print("the notices have no list for %s" % args.file)

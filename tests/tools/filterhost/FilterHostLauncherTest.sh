@@ -61,7 +61,7 @@ expect_refusal() {
 }
 expect_refusal "unknown option -dash.png (an image whose name starts with - goes after --" "$launcher" -dash.png
 expect_refusal "no image given" "$launcher" --quiet
-expect_refusal "--build wants win32 or win64" "$launcher" sample.png --build arm
+expect_refusal "--build wants win32, win64 or arm64" "$launcher" sample.png --build arm
 expect_refusal "--dialog opens a window, and there is no display" env -u DISPLAY "$launcher" sample.png --dialog
 expect_refusal "--brightness wants a whole number from 1 to 100" "$launcher" sample.png --brightness 0
 expect_refusal "--rect 1,1,1,5 is empty" "$launcher" sample.png --rect 1,1,1,5
