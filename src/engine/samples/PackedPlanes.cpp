@@ -24,14 +24,8 @@ void ScatterRow(const unsigned char* from, unsigned char* to, ptrdiff_t pixelByt
 void CopyThrough(const unsigned char* from, unsigned char* to, ptrdiff_t pixelBytes, int bytes,
                  int32_t width, int32_t ceiling) {
   for (int32_t c = 0; c < width; ++c, from += pixelBytes, to += pixelBytes) {
-    if (bytes == 1) {
-      *to = *from;
-      continue;
-    }
-    uint16_t value;
-    std::memcpy(&value, from, sizeof value);
-    if (value > ceiling) value = static_cast<uint16_t>(ceiling);
-    std::memcpy(to, &value, sizeof value);
+    const int32_t sample = LoadSample(from, bytes);
+    StoreSample(to, bytes, sample > ceiling ? ceiling : sample);
   }
 }
 
@@ -45,10 +39,8 @@ void WritePackedRows(const SampleLayout& layout, const unsigned char* const* pac
   const size_t rowBytes = size_t(layout.width) * size_t(bytes);
   for (int32_t r = first; r < first + count; ++r) {
     const int32_t row = layout.top + r;
-    const unsigned char* source =
-        layout.inData + row * layout.inRowBytes + layout.left * layout.inColumnBytes;
-    unsigned char* target =
-        layout.outData + row * layout.outRowBytes + layout.left * layout.outColumnBytes;
+    const unsigned char* source = InputRow(layout, row);
+    unsigned char* target = OutputRow(layout, row);
     for (int p = 0; p < layout.planes; ++p) {
       if (p < packedCount) {
         ScatterRow(packed[p] + size_t(r) * rowBytes, target + p * bytes, pixelBytes, bytes,

@@ -1,27 +1,10 @@
 #include "engine/samples/SampleConversion.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/samples/SampleFormat.h"
 
 namespace {
-
-int32_t LoadSample(const unsigned char* at, int32_t bytesPerSample) {
-  if (bytesPerSample == 1) return *at;
-  uint16_t sample;
-  std::memcpy(&sample, at, sizeof sample);
-  return sample;
-}
-
-void StoreSample(unsigned char* at, int32_t bytesPerSample, int32_t sample) {
-  if (bytesPerSample == 1) {
-    *at = static_cast<unsigned char>(sample);
-    return;
-  }
-  const uint16_t value = static_cast<uint16_t>(sample);
-  std::memcpy(at, &value, sizeof value);
-}
 
 float FloatFromSample(int32_t sample, int32_t bytesPerSample) {
   return float(sample * SampleScale(bytesPerSample));
@@ -33,8 +16,7 @@ void ReadPlanes(const SampleLayout& layout, float* const* buffers, int bufferCou
   const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * layout.bytesPerSample;
   size_t k = 0;
   for (int32_t r = layout.top; r < layout.top + layout.height; ++r) {
-    const unsigned char* pixel =
-        layout.inData + r * layout.inRowBytes + layout.left * layout.inColumnBytes;
+    const unsigned char* pixel = InputRow(layout, r);
     for (int32_t c = 0; c < layout.width; ++c, ++k, pixel += pixelBytes) {
       for (int p = 0; p < bufferCount; ++p) {
         const int32_t sample = LoadSample(pixel + p * layout.bytesPerSample, layout.bytesPerSample);
@@ -50,10 +32,8 @@ void WritePlanes(const SampleLayout& layout, const float* const* buffers, int bu
   const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * bytes;
   size_t k = 0;
   for (int32_t r = layout.top; r < layout.top + layout.height; ++r) {
-    const unsigned char* source =
-        layout.inData + r * layout.inRowBytes + layout.left * layout.inColumnBytes;
-    unsigned char* target =
-        layout.outData + r * layout.outRowBytes + layout.left * layout.outColumnBytes;
+    const unsigned char* source = InputRow(layout, r);
+    unsigned char* target = OutputRow(layout, r);
     for (int32_t c = 0; c < layout.width; ++c, ++k, source += pixelBytes, target += pixelBytes) {
       for (int p = 0; p < layout.planes; ++p) {
         int32_t sample;

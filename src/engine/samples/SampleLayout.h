@@ -26,3 +26,12 @@ struct SampleLayout {
   int32_t colourPlanes;    // the leading planes that are transformed; the rest pass through
   int32_t bytesPerSample;  // 1 or 2
 };
+
+// The area's first pixel in a row of each buffer (the buffers' own rows).
+inline const unsigned char* InputRow(const SampleLayout& layout, int32_t row) {
+  return layout.inData + row * layout.inRowBytes + layout.left * layout.inColumnBytes;
+}
+
+inline unsigned char* OutputRow(const SampleLayout& layout, int32_t row) {
+  return layout.outData + row * layout.outRowBytes + layout.left * layout.outColumnBytes;
+}

@@ -9,13 +9,6 @@
 
 namespace {
 
-int32_t SampleAt(const unsigned char* at, int bytes) {
-  if (bytes == 1) return *at;
-  uint16_t value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
 // One plane of a row into floats, sample x factor in double as ReadPlanes.
 // Four samples as whole numbers; a plane of its own is loaded at once.
 inline __m128i FourSamples(const unsigned char* at, ptrdiff_t pixelBytes, int bytes) {
@@ -27,8 +20,8 @@ inline __m128i FourSamples(const unsigned char* at, ptrdiff_t pixelBytes, int by
   }
   if (pixelBytes == 2 && bytes == 2)
     return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
-  return _mm_setr_epi32(SampleAt(at, bytes), SampleAt(at + pixelBytes, bytes),
-                        SampleAt(at + 2 * pixelBytes, bytes), SampleAt(at + 3 * pixelBytes, bytes));
+  return _mm_setr_epi32(LoadSample(at, bytes), LoadSample(at + pixelBytes, bytes),
+                        LoadSample(at + 2 * pixelBytes, bytes), LoadSample(at + 3 * pixelBytes, bytes));
 }
 
 void ReadRow(const unsigned char* at, ptrdiff_t pixelBytes, int bytes, int32_t width,
@@ -41,7 +34,7 @@ void ReadRow(const unsigned char* at, ptrdiff_t pixelBytes, int bytes, int32_t w
     const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(_mm_srli_si128(n, 8)), f));
     _mm_storeu_ps(values + c, _mm_movelh_ps(low, high));
   }
-  for (; c < width; ++c, at += pixelBytes) values[c] = float(SampleAt(at, bytes) * factor);
+  for (; c < width; ++c, at += pixelBytes) values[c] = float(LoadSample(at, bytes) * factor);
 }
 
 }  // namespace
@@ -52,8 +45,7 @@ void ReadPlaneRowsSse2(const SampleLayout& layout, int plane, int32_t first, int
   const double factor = SampleScale(bytes);
   const ptrdiff_t pixelBytes = ptrdiff_t(layout.planes) * bytes;
   for (int32_t r = first; r < first + count; ++r) {
-    const unsigned char* source = layout.inData + (layout.top + r) * layout.inRowBytes +
-                                  layout.left * layout.inColumnBytes + plane * bytes;
+    const unsigned char* source = InputRow(layout, layout.top + r) + plane * bytes;
     ReadRow(source, pixelBytes, bytes, layout.width, factor, buffer + size_t(r) * layout.width);
   }
 }

@@ -64,16 +64,8 @@ inline void SpectrumSamples(const float* re, const float* im, size_t count, int 
   const __m128d top = _mm_set1_pd(double(ceiling));
   size_t k = bytesPerSample == 1 ? EightBitSamples(re, im, count, factor, top, out)
                                  : SixteenBitSamples(re, im, count, factor, top, out);
-  for (; k < count; ++k) {
-    const double sum = double(std::fabs(im[k])) + double(std::fabs(re[k]));
-    const int32_t sample = SampleFromFloat(float(sum * brightness * 20.0), ceiling);
-    if (bytesPerSample == 1) {
-      out[k] = static_cast<unsigned char>(sample);
-    } else {
-      const uint16_t value = static_cast<uint16_t>(sample);
-      std::memcpy(out + 2 * k, &value, sizeof value);
-    }
-  }
+  for (; k < count; ++k)
+    StoreSample(out + k * bytesPerSample, bytesPerSample, SpectrumSample(re[k], im[k], brightness, ceiling));
 }
 
 }  // namespace
